@@ -1,0 +1,38 @@
+// Code page 866 bytes in the character set of the user's locale.
+//
+// UTF-8 when the locale is UTF-8 or C/POSIX; otherwise the locale's own charset, through
+// iconv once at start-up into a table, so that nothing is converted character by character
+// while the program runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace console {
+
+class OutputCharset {
+ public:
+  // UTF-8 until Detect() is called.
+  OutputCharset();
+  // Uses the charset of the locale named by the environment (LC_ALL, LC_CTYPE, LANG).
+  void DetectFromLocale();
+
+  struct Encoded {
+    char bytes[7];
+    std::uint8_t size;
+  };
+  // The form of byte b in a plain byte stream: control bytes (below 32) stay as they are.
+  const Encoded& StreamForm(std::uint8_t b) const { return stream_[b]; }
+  // The form of byte b in a screen cell: control bytes are shown as the console font's
+  // glyphs, so no typed byte reaches a terminal as a control sequence.
+  const Encoded& CellForm(std::uint8_t b) const { return cell_[b]; }
+  bool IsUtf8() const { return utf8_; }
+
+ private:
+  void BuildUtf8();
+  Encoded stream_[256];
+  Encoded cell_[256];
+  bool utf8_ = true;
+};
+
+}  // namespace console

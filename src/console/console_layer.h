@@ -1,0 +1,39 @@
+// The console layer: owns standard output and input for the whole run.
+//
+// Output collects in a 256-byte buffer that FlushToScreen places on the screen; input
+// arrives one edited line at a time in a 256-byte line buffer that EditLine refills.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "console/key_input.h"
+#include "console/key_reader.h"
+#include "console/line_buffer.h"
+#include "console/line_editor.h"
+#include "console/screen.h"
+
+namespace console {
+
+struct OutputBuffer {
+  static constexpr std::size_t kCapacity = 256;
+  std::uint8_t bytes[kCapacity] = {};
+  std::size_t count = 0;
+};
+
+// Start-up binding: from now on standard output goes to `screen`, keys come from `keys`.
+// Clears the key state and both buffers.
+void BindConsole(Screen& screen, KeyInput& keys);
+bool ConsoleBound();
+
+// Clears the console window; the cursor goes to its top-left cell.
+void ClrScr();
+// Places the pending output bytes at the cursor; the buffer is empty afterwards.
+void FlushToScreen();
+// Refills the line buffer with one typed line plus CR LF.
+LineResult EditLine();
+
+OutputBuffer& ConsoleOutput();
+LineBuffer& ConsoleInputLine();
+
+}  // namespace console

@@ -1,0 +1,14 @@
+// Binds the process's standard input and output to the console layer.
+//
+// A standard output that is a terminal gets the screen layer on the terminal; otherwise
+// the placed bytes are written to it as a plain stream. A standard input that is a
+// terminal gives keys from the terminal; otherwise its bytes are the typed keys.
+#pragma once
+
+namespace console {
+
+void BindStandardConsole();
+// Gives the terminal back the state it had before the run; safe to call more than once.
+void ReleaseStandardConsole();
+
+}  // namespace console

@@ -1,0 +1,26 @@
+// The run-time error report, written to standard output through a stream of its own.
+#pragma once
+
+#include <cstdint>
+
+namespace failure {
+
+// Trace lines at most: 8 + 1 when standard output is a character device, 256 + 1 otherwise.
+inline constexpr int TraceLimitOnDevice = 8;
+inline constexpr int TraceLimit = 256;
+
+// "  $" and the location as exactly 8 upper-case hexadecimal digits; writes 11 bytes.
+void FormatReturnLocation(std::uintptr_t location, char out[11]);
+
+// Opens the report stream on standard output (at start-up) and records the stack's
+// bounds, which the trace walk never leaves.
+void OpenReportStream();
+
+// Writes "Runtime error N at $HHHHHHHH", the location again, the trace walked from
+// `frame`, and an empty line; each line ends CR LF.
+void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame);
+
+// Hands the report stream's pending bytes to standard output.
+void FlushReportStream();
+
+}  // namespace failure

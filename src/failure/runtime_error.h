@@ -1,0 +1,39 @@
+// Run-time errors and the exit steps: the one way the program ends, normally or not.
+#pragma once
+
+#include <cstdint>
+
+namespace failure {
+
+// The failure record, one per process.
+struct FailureRecord {
+  std::uint16_t ErrorNumber = 0;
+  std::uintptr_t ErrorLocation = 0;  // null: no report
+  void* ErrorFrame = nullptr;
+  std::int32_t ProcessExitCode = 0;
+};
+const FailureRecord& Failure();
+
+// Records the error, runs the exit steps (report, flushes, teardown) and ends the process
+// with the number's low 8 bits as exit code.
+[[noreturn]] void RaiseRunTimeError(std::uint16_t number, std::uintptr_t location, void* frame);
+
+// The normal end: the exit steps with exit code 0 and no report.
+[[noreturn]] void ExitProgram();
+
+// How the process finally ends; _exit by default. Test and benchmark harnesses that run
+// the dialogue in-process put a function here that leaves by longjmp or an exception.
+using ProcessEnd = void (*)(int exit_code);
+void SetProcessEnd(ProcessEnd end);
+
+// Clears the failure record and the pending console result (for in-process harnesses).
+void ResetFailureState();
+
+}  // namespace failure
+
+// Range check failure: run-time error 201 at the return point of this call.
+[[noreturn]] void FailRangeCheck();
+
+// Returns when PendingConsoleResult is 0; otherwise clears it and raises it as a run-time
+// error at the return point of this call.
+void CheckConsoleResult();

@@ -1,0 +1,23 @@
+// Start-up: the fault handler, the floating-point settings, the report stream and the
+// console binding, in that order; then the dialogue, which ends the process itself.
+#include <signal.h>
+
+#include "console/standard_console.h"
+#include "dialogue/dialogue.h"
+#include "failure/console_result.h"
+#include "failure/fault_handler.h"
+#include "failure/floating_point.h"
+#include "failure/report.h"
+#include "failure/startup.h"
+
+int main() {
+  failure::InstallFaultHandler();
+  failure::LoadFloatingPointSettings();
+  PendingConsoleResult = 0;
+  // A reader that has gone away makes writes fail quietly instead of killing the process.
+  signal(SIGPIPE, SIG_IGN);
+  failure::OpenReportStream();
+  console::BindStandardConsole();
+  RunMainRoutine(Dialogue);
+  return 0;  // not reached: the dialogue ends the process
+}
