@@ -1,0 +1,115 @@
+// The whole program through pipes: dialogue paths, end of input and line editing.
+#include <gtest/gtest.h>
+
+#include "support/run_program.h"
+
+namespace {
+
+using testing_support::RunProgram;
+
+const std::string kHeading = "Введите следующие значения:\r\n";
+const std::string kRootLabel = "Результат вычисления по Ньютону: b=";
+const std::string kClosing = " Для выхода из программы нажмите клавишу Enter";
+
+struct DialogueCase {
+  const char* name;
+  std::string input;
+  std::string output;  // the whole transcript
+};
+
+// Names the case instead of dumping its bytes.
+void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogueRun : public ::testing::TestWithParam<DialogueCase> {};
+
+TEST_P(DialogueRun, TranscriptIsExact) {
+  const auto run = RunProgram(GetParam().input);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, GetParam().output);
+}
+
+std::string Prompts(const std::string& x, const std::string& an, const std::string& da,
+                    const std::string& n) {
+  return kHeading + "     x  = " + x + "\r\n aNach  = " + an + "\r\n da_shag= " + da +
+         "\r\n аN= " + n + "\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DialogueRun,
+    ::testing::Values(
+        DialogueCase{"NoRowsForZeroCount", "1\n1\n0.5\n0\n\n",
+                     Prompts("1", "1", "0.5", "0") + kRootLabel + " 1.31597377779629E+000\r\n" +
+                         kClosing + "\r\n"},
+        DialogueCase{"NegativeRootFromZero", "0\n5\n-2.5\n3\n\n",
+                     Prompts("0", "5", "-2.5", "3") + kRootLabel + "-5.37274449173857E-001\r\n" +
+                         "a= 5.00000000000000E+000   y= 6.67559459026625E-001\r\n"
+                         "a= 2.50000000000000E+000   y= 6.67559459026625E-001\r\n"
+                         "a= 0.00000000000000E+000   y= 6.67559459026625E-001\r\n" +
+                         kClosing + "\r\n"},
+        DialogueCase{"StopsOnStepSizeFromTen", "10\n1\n1\n0\n\n",
+                     Prompts("10", "1", "1", "0") + kRootLabel + " 1.31597377779661E+000\r\n" +
+                         kClosing + "\r\n"},
+        DialogueCase{"AccumulatedRoundingShowsNearZero", "1\n-1\n0.2\n6\n\n",
+                     Prompts("1", "-1", "0.2", "6") + kRootLabel + " 1.31597377779629E+000\r\n" +
+                         "a=-1.00000000000000E+000   y= 3.22495701590236E-001\r\n"
+                         "a=-8.00000000000000E-001   y= 5.22495701590236E-001\r\n"
+                         "a=-6.00000000000000E-001   y= 7.22495701590236E-001\r\n"
+                         "a=-4.00000000000000E-001   y= 9.22495701590236E-001\r\n"
+                         "a=-2.00000000000000E-001   y= 1.12249570159024E+000\r\n"
+                         "a=-5.55111512312578E-017   y= 1.32249570159024E+000\r\n" +
+                         kClosing + "\r\n"},
+        // Enter alone: the read goes on into the next line, without a new prompt.
+        DialogueCase{"EmptyLineWaitsForAnother", "\n  \n1\n1\n1\n0\n\n",
+                     kHeading + "     x  = \r\n  \r\n1\r\n aNach  = 1\r\n da_shag= 1\r\n аN= 0\r\n" +
+                         kRootLabel + " 1.31597377779629E+000\r\n" + kClosing + "\r\n"},
+        // The first number of a line is taken; the rest of the line is discarded.
+        DialogueCase{"RestOfLineDiscarded", "1 2 3\n12 34\n1\n0\n\n",
+                     Prompts("1 2 3", "12 34", "1", "0") + kRootLabel +
+                         " 1.31597377779629E+000\r\n" + kClosing + "\r\n"},
+        // The closing wait takes any line.
+        DialogueCase{"ClosingWaitTakesAnyLine", "1\n1\n1\n0\nnot a number\n",
+                     Prompts("1", "1", "1", "0") + kRootLabel + " 1.31597377779629E+000\r\n" +
+                         kClosing + "not a number\r\n"},
+        // CR and CR LF end lines as LF does.
+        DialogueCase{"CrAndCrLfAreEnter", "1\r1\r\n1\r\n0\r\r",
+                     Prompts("1", "1", "1", "0") + kRootLabel + " 1.31597377779629E+000\r\n" +
+                         kClosing + "\r\n"},
+        // At the closing wait, the end of input counts as Enter.
+        DialogueCase{"EndOfInputAtClosingWait", "1\n1\n1\n0\n",
+                     Prompts("1", "1", "1", "0") + kRootLabel + " 1.31597377779629E+000\r\n" +
+                         kClosing + "\r\n"},
+        // A partly typed line at the end of input ends as if Enter followed.
+        DialogueCase{"PartialLastLine", "1\n1\n1\n0\nbye",
+                     Prompts("1", "1", "1", "0") + kRootLabel + " 1.31597377779629E+000\r\n" +
+                         kClosing + "bye\r\n"},
+        // Rub-out (8 and 19) echoes 8 32 8; Esc (27) and Ctrl+Y (25) erase the line; 26 and
+        // NUL do nothing.
+        DialogueCase{"EditingKeys", "9\b2\n1\x1b" "3\n7\x13" "1\n0\x1a\x00\n\n",
+                     kHeading + "     x  = 9\b \b2\r\n aNach  = 1\b \b3\r\n da_shag= 7\b \b1\r\n"
+                                " аN= 0\r\n" + kRootLabel + " 1.31597377779629E+000\r\n" +
+                         kClosing + "\r\n"},
+        DialogueCase{"SmallIntBoundsAccepted", "1\n-32768\n1\n$0\n\n",
+                     Prompts("1", "-32768", "1", "$0") + kRootLabel +
+                         " 1.31597377779629E+000\r\n" + kClosing + "\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DialogueRun, LineHoldsAtMost254TypedBytes) {
+  const std::string typed(300, '1');
+  const auto run = RunProgram(typed + "\n1\n1\n0\n\n");
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string echoed = kHeading + "     x  = " + std::string(254, '1') + "\r\n";
+  ASSERT_GE(run.output.size(), echoed.size());
+  EXPECT_EQ(run.output.substr(0, echoed.size()), echoed);
+}
+
+TEST(DialogueRun, TenRowsEndNormally) {
+  const auto run = RunProgram("1\n0\n0.1\n10\n\n");
+  EXPECT_EQ(run.exit_code, 0);
+  const auto lines = testing_support::SplitCrLf(run.output);
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[9].substr(0, 24), "a= 3.00000000000000E-001");
+  EXPECT_EQ(lines[14].substr(0, 24), "a= 8.00000000000000E-001");
+  EXPECT_EQ(lines[16], kClosing);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The report's addresses are stable and resolve, with addr2line, to the routines of the chain.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "support/run_program.h"
+#include "support/shell.h"
+
+namespace {
+
+using testing_support::RunProgram;
+
+std::vector<std::string> ReportAddresses(const std::string& output) {
+  std::vector<std::string> addresses;
+  const std::regex address("\\$([0-9A-F]{8})");
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), address);
+       it != std::sregex_iterator(); ++it)
+    addresses.push_back((*it)[1].str());
+  return addresses;
+}
+
+// The routine names addr2line gives for the report's addresses (line 1 included).
+std::vector<std::string> ResolvedRoutines(const std::string& output) {
+  const auto addresses = ReportAddresses(output);
+  std::string command = "addr2line -f -e '" + testing_support::ProgramPath() + "'";
+  for (const auto& a : addresses) command += " 0x" + a;
+  std::istringstream lines(testing_support::Shell(command + " 2>&1"));
+  std::vector<std::string> names;
+  std::string name, place;
+  while (std::getline(lines, name) && std::getline(lines, place)) names.push_back(name);
+  return names;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(ReportAddresses, ResolveToTheCallChain) {
+  if (testing_support::Shell("command -v addr2line").empty()) GTEST_SKIP() << "no addr2line";
+  struct Case {
+    std::string input;
+    std::vector<std::string> routines;
+  } cases[] = {
+      {"1\nabc\n", {"Dialogue", "Dialogue", "RunMainRoutine"}},
+      {"1\n1\n1\n11\n\n", {"Dialogue", "Dialogue", "RunMainRoutine"}},
+      {"-710\n1\n1\n1\n\n", {"FUNC", "FUNC", "NEWTON", "Dialogue", "RunMainRoutine"}},
+      {"-20000\n1\n1\n1\n\n",
+       {"ExpExtended", "ExpExtended", "FUNC", "NEWTON", "Dialogue", "RunMainRoutine"}},
+  };
+  for (const auto& c : cases) {
+    const auto names = ResolvedRoutines(RunProgram(c.input).output);
+    ASSERT_EQ(names.size(), c.routines.size()) << c.input;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      EXPECT_TRUE(Contains(names[i], c.routines[i])) << c.input << ": " << names[i];
+  }
+}
+
+TEST(ReportAddresses, StableFromRunToRun) {
+  const auto first = RunProgram("-710\n1\n1\n1\n\n").output;
+  EXPECT_EQ(RunProgram("-710\n1\n1\n1\n\n").output, first);
+}
+
+}  // namespace
