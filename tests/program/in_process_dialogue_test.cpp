@@ -1,0 +1,89 @@
+// The whole dialogue in-process on the memory device: the runs that benchmarks and fuzzers
+// repeat thousands of times end as the process would, and leave nothing behind for the next.
+#include "support/in_process_dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "console/cp866.h"
+
+namespace {
+
+using testing_support::InProcessDialogue;
+
+// The code page 866 bytes the cells hold for a UTF-8 text.
+std::string Cp866(std::string_view utf8) {
+  std::string bytes;
+  for (std::size_t i = 0; i < utf8.size();)
+    bytes += static_cast<char>(console::Cp866FromUnicode(console::DecodeUtf8(utf8, i)));
+  return bytes;
+}
+
+std::string TrimmedRow(console::MemoryDevice& device, int row) {
+  std::string text = device.RowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST(InProcessDialogue, ExampleRunFillsTheWindowAndExitsWithZero) {
+  InProcessDialogue dialogue;
+  console::ScriptedKeyInput keys;
+  keys.Text("1").Enter().Text("1").Enter().Text("0.5").Enter().Text("3").Enter().Enter();
+  EXPECT_EQ(dialogue.Run(keys), 0);
+  EXPECT_EQ(dialogue.report(), "");
+  const std::string rows[] = {
+      Cp866("Введите следующие значения:"),
+      Cp866("     x  = 1"),
+      Cp866(" aNach  = 1"),
+      Cp866(" da_shag= 0.5"),
+      Cp866(" аN= 3"),
+      Cp866("Результат вычисления по Ньютону: b= 1.31597377779629E+000"),
+      "a= 1.00000000000000E+000   y= 2.32249570159024E+000",
+      "a= 1.50000000000000E+000   y= 2.82249570159024E+000",
+      "a= 2.00000000000000E+000   y= 3.32249570159024E+000",
+      Cp866(" Для выхода из программы нажмите клавишу Enter"),
+  };
+  for (int row = 1; row <= 10; ++row)
+    EXPECT_EQ(TrimmedRow(dialogue.device(), row), rows[row - 1]) << "row " << row;
+  EXPECT_EQ(dialogue.device().cursor(), (console::CellPosition{1, 11}));
+}
+
+// Errors raised by checks and by floating-point traps both come back with their number and
+// the report; the runs after them start from a clean state.
+TEST(InProcessDialogue, ErrorsAndFaultsEndTheRunWithTheirNumber) {
+  struct Case {
+    const char* name;
+    std::string_view lines;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"malformed number", "1\nabc\n", 106},
+      {"beyond a Small integer", "1\n32768\n", 201},
+      {"eleventh row", "1\n1\n1\n11\n", 201},
+      {"overflow in the solver", "-710\n1\n1\n1\n", 205},
+      {"x beyond binary64", "1e400\n", 205},
+      {"x beyond the 80-bit range", "1e5000\n", 205},
+      {"input ends at a prompt", "1\n", 100},
+      {"input ends at the closing wait", "1\n1\n0.5\n3\n", 0},
+      {"normal run after the errors", "1\n1\n0.5\n3\n\n", 0},
+  };
+  InProcessDialogue dialogue;
+  console::ScriptedKeyInput keys;
+  for (const Case& c : cases) {
+    keys.Clear();
+    for (const char ch : c.lines)
+      ch == '\n' ? keys.Enter() : keys.Byte(static_cast<std::uint8_t>(ch));
+    EXPECT_EQ(dialogue.Run(keys), c.exit_code) << c.name;
+    if (c.exit_code != 0) {
+      EXPECT_EQ(
+          dialogue.report().rfind("Runtime error " + std::to_string(c.exit_code) + " at $", 0), 0u)
+          << c.name << ": " << dialogue.report();
+    } else {
+      EXPECT_EQ(dialogue.report(), "") << c.name;
+    }
+  }
+}
+
+}  // namespace

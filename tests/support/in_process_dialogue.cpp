@@ -1,0 +1,152 @@
+#include "support/in_process_dialogue.h"
+
+#include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "console/cell_screen.h"
+#include "console/console_layer.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/variables.h"
+#include "failure/fault_handler.h"
+#include "failure/floating_point.h"
+#include "failure/report.h"
+#include "failure/runtime_error.h"
+#include "failure/startup.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NEWTON_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NEWTON_ASAN 1
+#endif
+#endif
+#ifdef NEWTON_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace testing_support {
+namespace {
+
+constexpr int kHandledSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
+constexpr int kSignalCount = sizeof kHandledSignals / sizeof kHandledSignals[0];
+
+// The one run in progress: where the process end jumps back to, and its exit code.
+sigjmp_buf* run_return = nullptr;
+int run_exit_code = 0;
+
+void EndRun(int exit_code) {
+  run_exit_code = exit_code;
+  siglongjmp(*run_return, 1);
+}
+
+// The environment a C++ program starts with: all exceptions masked, 64-bit significand,
+// round to nearest, no pending flags.
+void RestoreDefaultFloatingPoint() {
+  const std::uint16_t control = 0x037F;
+  const std::uint32_t mxcsr = 0x1F80;
+  asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
+  asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+}
+
+struct SavedSignals {
+  struct sigaction actions[kSignalCount];
+  stack_t alternate_stack;
+
+  void Save() {
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kHandledSignals[i], nullptr, &actions[i]);
+    sigaltstack(nullptr, &alternate_stack);
+  }
+  // Gives back the caller's handler of every signal the fault handler does not own now.
+  void RestoreExceptFloatingPoint() const {
+    for (int i = 0; i < kSignalCount; ++i)
+      if (kHandledSignals[i] != SIGFPE) sigaction(kHandledSignals[i], &actions[i], nullptr);
+  }
+  void RestoreAll() const {
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kHandledSignals[i], &actions[i], nullptr);
+    if (!(alternate_stack.ss_flags & SS_DISABLE)) sigaltstack(&alternate_stack, nullptr);
+  }
+};
+SavedSignals saved_signals;
+
+}  // namespace
+
+InProcessDialogue::InProcessDialogue(InProcessOptions options) : options_(options) {
+  if (options_.capture_report) {
+    if (pipe(report_pipe_) != 0) throw std::runtime_error("pipe failed");
+    fcntl(report_pipe_[0], F_SETFL, O_NONBLOCK);
+    fcntl(report_pipe_[0], F_SETFD, FD_CLOEXEC);
+    fcntl(report_pipe_[1], F_SETFD, FD_CLOEXEC);
+    saved_stdout_ = fcntl(1, F_DUPFD_CLOEXEC, 3);
+  }
+  // The report stream learns whether standard output is a device, and the stack bounds
+  // its trace walk keeps to.
+  if (options_.capture_report) dup2(report_pipe_[1], 1);
+  failure::OpenReportStream();
+  if (options_.capture_report) dup2(saved_stdout_, 1);
+  report_.reserve(8192);
+}
+
+InProcessDialogue::~InProcessDialogue() {
+  for (int fd : {report_pipe_[0], report_pipe_[1], saved_stdout_})
+    if (fd >= 0) close(fd);
+}
+
+void InProcessDialogue::DrainReport() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(report_pipe_[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    report_.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
+  report_.clear();
+  ResetDialogueVariables();
+  failure::ResetFailureState();
+  device_.SetCursor({1, 1});
+  console::CellScreen screen(device_);
+  console::BindConsole(screen, keys);
+
+  if (options_.catch_faults) {
+    saved_signals.Save();
+    failure::InstallFaultHandler();
+    saved_signals.RestoreExceptFloatingPoint();
+  }
+  if (options_.capture_report) dup2(report_pipe_[1], 1);
+  failure::SetProcessEnd(EndRun);
+  failure::LoadFloatingPointSettings();
+
+  sigjmp_buf here;
+  run_return = &here;
+  if (sigsetjmp(here, 0) == 0) {
+    RunMainRoutine(Dialogue);
+    // Not reached: the dialogue always ends through the exit steps.
+    run_exit_code = -1;
+  }
+  RestoreDefaultFloatingPoint();
+  failure::SetProcessEnd(nullptr);
+  run_return = nullptr;
+#ifdef NEWTON_ASAN
+  // The jump skipped the epilogues of the dialogue's frames (and may have come from the
+  // fault handler's diversion stack): clear their stale redzones below this frame.
+  {
+    const auto here_address = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const std::size_t kDepth = 256 * 1024;
+    __asan_unpoison_memory_region(reinterpret_cast<void*>(here_address - kDepth), kDepth);
+  }
+#endif
+  if (options_.capture_report) {
+    dup2(saved_stdout_, 1);
+    DrainReport();
+  }
+  if (options_.catch_faults) saved_signals.RestoreAll();
+  return run_exit_code;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,58 @@
+// Runs the whole dialogue inside the calling process, on an in-memory console: scripted
+// keys in, an 80x25 cell grid out. For tests, benchmarks and fuzzers that need many runs
+// without starting a process for each.
+//
+// The run ends where the program would end the process: the exit steps hand the exit
+// code to a process end that jumps back here. Faults (floating-point traps) are caught
+// only when asked for; the caller's signal handlers and floating-point environment are
+// restored after every run. Not reentrant: one run at a time per process.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "console/memory_device.h"
+#include "console/scripted_key_input.h"
+
+namespace testing_support {
+
+struct InProcessOptions {
+  // Install the program's fault handler for SIGFPE (floating-point traps). SIGSEGV, SIGBUS
+  // and SIGILL keep the caller's handlers, so a real crash still shows as one, and every
+  // handler is the caller's again after the run. Without it, the exit steps leave those
+  // four signals at their defaults, as they do in the program.
+  bool catch_faults = true;
+  // Send what the program writes to standard output (the run-time error report) into a
+  // pipe that is read back into report(); otherwise standard output is left alone.
+  bool capture_report = true;
+};
+
+class InProcessDialogue {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+
+  explicit InProcessDialogue(InProcessOptions options = {});
+  ~InProcessDialogue();
+  InProcessDialogue(const InProcessDialogue&) = delete;
+  InProcessDialogue& operator=(const InProcessDialogue&) = delete;
+
+  // Runs the dialogue once from the start over `keys` (from where they stand now) and
+  // returns the exit code. When the keys run out, the input has ended.
+  int Run(console::ScriptedKeyInput& keys);
+
+  console::MemoryDevice& device() { return device_; }
+  // What the last run wrote to standard output, when captured.
+  const std::string& report() const { return report_; }
+
+ private:
+  void DrainReport();
+
+  InProcessOptions options_;
+  console::MemoryDevice device_{kColumns, kRows};
+  std::string report_;
+  int report_pipe_[2] = {-1, -1};
+  int saved_stdout_ = -1;
+};
+
+}  // namespace testing_support
