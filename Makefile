@@ -3,6 +3,12 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
+# Benchmarks and fuzzers build in directories of their own (Release; clang for the fuzzers).
+BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+CLANG ?= clang
+CLANGXX ?= clang++
 
 .PHONY: all build run test bench fuzz install clean
 
@@ -19,6 +25,13 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The benchmarks, then the whole-process figure against a minimal C program.
+bench:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DNEWTON_BENCH=ON -DNEWTON_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench/newton_bench $(BENCH_ARGS)
+	$(BENCH_BUILD)/bench/process_bench $(BENCH_BUILD)/newton-calc $(BENCH_BUILD)/bench/minimal_peer
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

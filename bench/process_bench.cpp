@@ -1,0 +1,169 @@
+// The whole process: newton-calc against a minimal C program that writes the same bytes,
+// both fed the example session through a pipe (as `printf '1\n1\n0.5\n3\n\n' | newton-calc`).
+// Prints the median wall time of each over repeated runs (alternating, after a warm-up),
+// their ratio, and the peak resident memory of each.
+//
+// The peak is read from the child's own /proc status (VmHWM) when it stops at its exit
+// under ptrace, in separate runs: ru_maxrss would include the parent's memory, which the
+// child shares until its exec.
+//
+// Usage: process_bench NEWTON_CALC PEER [RUNS]
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kInput[] = "1\n1\n0.5\n3\n\n";
+
+struct Measurement {
+  double seconds = 0;
+  int status = 0;
+  std::string output;
+};
+
+double Now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+Measurement RunOnce(const char* path) {
+  int in_pipe[2], out_pipe[2];
+  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0) std::exit(2);
+  // The input fits the pipe: written and closed before the child starts.
+  if (write(in_pipe[1], kInput, sizeof kInput - 1) != sizeof kInput - 1) std::exit(2);
+  close(in_pipe[1]);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+  char locale[] = "LC_ALL=C";
+  char* envp[] = {locale, nullptr};
+  char* argv[] = {const_cast<char*>(path), nullptr};
+
+  Measurement m;
+  const double start = Now();
+  pid_t pid;
+  if (posix_spawn(&pid, path, &actions, nullptr, argv, envp) != 0) {
+    std::perror(path);
+    std::exit(2);
+  }
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(out_pipe[0], buffer, sizeof buffer)) > 0;) m.output.append(buffer, n);
+  close(out_pipe[0]);
+  waitpid(pid, &m.status, 0);
+  m.seconds = Now() - start;
+  posix_spawn_file_actions_destroy(&actions);
+  return m;
+}
+
+// VmHWM of the process image that `path` runs as, in KiB (0 when it cannot be read).
+long PeakResidentKib(const char* path) {
+  int in_pipe[2];
+  if (pipe(in_pipe) != 0) std::exit(2);
+  if (write(in_pipe[1], kInput, sizeof kInput - 1) != sizeof kInput - 1) std::exit(2);
+  close(in_pipe[1]);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in_pipe[0], 0);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, 1);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    char locale[] = "LC_ALL=C";
+    char* envp[] = {locale, nullptr};
+    char* argv[] = {const_cast<char*>(path), nullptr};
+    execve(path, argv, envp);
+    _exit(127);
+  }
+  close(in_pipe[0]);
+  long peak = 0;
+  int status = 0;
+  waitpid(pid, &status, 0);  // stopped at its exec
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+    if ((status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      const std::string file = "/proc/" + std::to_string(pid) + "/status";
+      if (FILE* f = std::fopen(file.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+          if (std::sscanf(line, "VmHWM: %ld", &peak) == 1) break;
+        std::fclose(f);
+      }
+      ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    } else {
+      // Pass on any other signal the child receives.
+      ptrace(PTRACE_CONT, pid, nullptr,
+             reinterpret_cast<void*>(static_cast<long>(WSTOPSIG(status))));
+    }
+  }
+  return peak;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s NEWTON_CALC PEER [RUNS]\n", argv[0]);
+    return 2;
+  }
+  const char* ours = argv[1];
+  const char* peer = argv[2];
+  const int runs = argc > 3 ? std::atoi(argv[3]) : 300;
+
+  const Measurement first_ours = RunOnce(ours), first_peer = RunOnce(peer);
+  const bool same_bytes = first_ours.output == first_peer.output;
+  for (int i = 0; i < 20; ++i) RunOnce(ours), RunOnce(peer);  // warm-up: page cache, loader
+
+  std::vector<double> ours_s, peer_s;
+  bool ours_ok = true;
+  for (int i = 0; i < runs; ++i) {
+    const Measurement a = RunOnce(ours), b = RunOnce(peer);
+    ours_ok &= WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0;
+    ours_s.push_back(a.seconds);
+    peer_s.push_back(b.seconds);
+  }
+  long ours_peak = 0, peer_peak = 0;
+  for (int i = 0; i < 10; ++i) {
+    ours_peak = std::max(ours_peak, PeakResidentKib(ours));
+    peer_peak = std::max(peer_peak, PeakResidentKib(peer));
+  }
+  const double ours_median = Median(ours_s), peer_median = Median(peer_s);
+  const double time_ratio = ours_median / peer_median;
+  const double memory_ratio = static_cast<double>(ours_peak) / static_cast<double>(peer_peak);
+
+  std::printf("\nWhole process, example session through a pipe, %d runs each:\n", runs);
+  std::printf("  same output bytes as the minimal C program: %s\n",
+              same_bytes ? "yes" : "NO (the figures compare unlike work)");
+  if (!ours_ok) std::printf("  newton-calc did not always exit with 0\n");
+  std::printf(
+      "  median wall time   newton-calc %8.1f us   minimal C %8.1f us   ratio %.3f"
+      "  (target <= 1.30: %s)\n",
+      ours_median * 1e6, peer_median * 1e6, time_ratio, time_ratio <= 1.3 ? "met" : "MISSED");
+  std::printf(
+      "  peak resident      newton-calc %8ld KiB  minimal C %8ld KiB  ratio %.3f"
+      "  (target <= 2.00: %s)\n",
+      ours_peak, peer_peak, memory_ratio, memory_ratio <= 2.0 ? "met" : "MISSED");
+  return 0;
+}
