@@ -33,6 +33,13 @@ bench:
 	$(BENCH_BUILD)/bench/newton_bench $(BENCH_ARGS)
 	$(BENCH_BUILD)/bench/process_bench $(BENCH_BUILD)/newton-calc $(BENCH_BUILD)/bench/minimal_peer
 
+# Every fuzz target for FUZZ_SECONDS seconds (clang, ASan and UBSan, debug lines for traces).
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEWTON_FUZZ=ON -DNEWTON_TESTS=OFF \
+	  -DCMAKE_C_COMPILER=$(CLANG) -DCMAKE_CXX_COMPILER=$(CLANGXX) $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target newton_fuzzers
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
