@@ -22,8 +22,8 @@ struct NamedFunction {
 };
 
 NamedFunction known_functions[] = {
-    {"FUNC", "_Z4FUNCdRdS_", {}},
-    {"NEWTON", "_Z6NEWTONRd", {}},
+    {"FUNC", "FUNC", {}},
+    {"NEWTON", "NEWTON", {}},
     {"ExpExtended", "_ZN6solver11ExpExtendedEe", {}},
     {"LnExtended", "_ZN6solver10LnExtendedEe", {}},
 };
