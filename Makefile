@@ -7,6 +7,8 @@ CMAKE_FLAGS ?=
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
+# Medians of five repetitions for the ratios.
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 CLANG ?= clang
 CLANGXX ?= clang++
 
