@@ -4,7 +4,11 @@
 //   digits, E, exponent sign, 3 digits) for a finite value, "+Inf", "-Inf" or "Nan"
 //   right-aligned otherwise;
 // - where the text reads back within the binary64 range, ParseReal's value of it, stored to
-//   binary64, formats to the same 22 bytes.
+//   binary64, formats to the same 22 bytes, with one exception that the form's steps make:
+//   below 1, a fraction within the rounding correction under the next power of ten (f at
+//   or above 0.1 - c) is written as that power. So a text " 9.99999999999998E-00k", made
+//   by rounding up a smaller value, can read back as a value the form writes as
+//   " 1.00000000000000E-00(k-1)".
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +38,20 @@ bool IsRealOutputForm(const char* t) {
     if (!IsDigit(t[i])) return false;
   return t[17] == 'E' && (t[18] == '+' || t[18] == '-') && IsDigit(t[19]) && IsDigit(t[20]) &&
          IsDigit(t[21]);
+}
+
+// The one text pair the round trip may change: sign, "9.99999999999998E-" and exponent k
+// becoming the same sign, "1.00000000000000E" and exponent 1 - k.
+bool IsPowerOfTenBelowOneException(const char* first, const char* second) {
+  if (first[0] != second[0]) return false;
+  if (std::memcmp(first + 1, "9.99999999999998E-", 18) != 0) return false;
+  if (std::memcmp(second + 1, "1.00000000000000E", 17) != 0) return false;
+  const auto three_digits = [](const char* d) {
+    return (d[0] - '0') * 100 + (d[1] - '0') * 10 + (d[2] - '0');
+  };
+  const int k = three_digits(first + 19);
+  const int next = (second[18] == '-' ? -1 : 1) * three_digits(second + 19);
+  return next == 1 - k;
 }
 
 std::string RightAligned(std::string_view word) {
@@ -81,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   failure::LoadFloatingPointSettings();
   console::FormatReal(stored, again);
   fuzz_support::LoadDefaultFloatingPoint();
-  FUZZ_CHECK(std::memcmp(again, out, kWidth) == 0,
+  FUZZ_CHECK(std::memcmp(again, out, kWidth) == 0 || IsPowerOfTenBelowOneException(out, again),
              "value %a: \"%s\" reads back as %a, which formats as \"%.22s\"", value, text.c_str(),
              stored, again);
   return 0;
