@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +35,15 @@ const Rows kExampleRows = {
 Rows Padded(Rows rows, int height) {
   rows.resize(static_cast<std::size_t>(height));
   return rows;
+}
+
+// "$" and 8 upper-case hexadecimal digits.
+bool IsLocation(const std::string& text) {
+  if (text.size() != 9 || text[0] != '$') return false;
+  for (std::size_t i = 1; i < text.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i])) && (text[i] < 'A' || text[i] > 'F'))
+      return false;
+  return true;
 }
 
 class Terminal : public testing::Test {
@@ -156,12 +165,12 @@ TEST_F(Terminal, FailureReportStartsBelowTheEchoedInput) {
   EXPECT_EQ(t.WaitForExit(), 106);
   const Rows screen = t.Screen();
   EXPECT_EQ(screen[2], " aNach  = abc");
-  std::smatch first;
-  ASSERT_TRUE(
-      std::regex_match(screen[3], first, std::regex("Runtime error 106 at \\$([0-9A-F]{8})")))
-      << screen[3];
-  EXPECT_EQ(screen[4], "  $" + first[1].str());
-  EXPECT_TRUE(std::regex_match(screen[5], std::regex("  \\$[0-9A-F]{8}"))) << screen[5];
+  const std::string first = "Runtime error 106 at ";
+  ASSERT_EQ(screen[3].substr(0, first.size()), first);
+  const std::string location = screen[3].substr(first.size());
+  EXPECT_TRUE(IsLocation(location)) << screen[3];
+  EXPECT_EQ(screen[4], "  " + location);
+  EXPECT_TRUE(screen[5].substr(0, 2) == "  " && IsLocation(screen[5].substr(2))) << screen[5];
   for (std::size_t row = 6; row < screen.size(); ++row) EXPECT_EQ(screen[row], "") << row;
   EXPECT_EQ(t.Cursor(), Cursor(0, 7));  // after the report's closing empty line
 }
