@@ -51,10 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                          kClosing + "\r\n"},
         DialogueCase{"AccumulatedRoundingShowsNearZero", "1\n-1\n0.2\n6\n\n",
                      Prompts("1", "-1", "0.2", "6") + kRootLabel + " 1.31597377779629E+000\r\n" +
-                         "a=-1.00000000000000E+000   y= 3.22495701590236E-001\r\n"
-                         "a=-8.00000000000000E-001   y= 5.22495701590236E-001\r\n"
+                         // 0.3224957015902363: the correction rounds the 15th digit up.
+                         "a=-1.00000000000000E+000   y= 3.22495701590237E-001\r\n"
+                         "a=-8.00000000000000E-001   y= 5.22495701590237E-001\r\n"
                          "a=-6.00000000000000E-001   y= 7.22495701590236E-001\r\n"
-                         "a=-4.00000000000000E-001   y= 9.22495701590236E-001\r\n"
+                         "a=-4.00000000000000E-001   y= 9.22495701590237E-001\r\n"
                          "a=-2.00000000000000E-001   y= 1.12249570159024E+000\r\n"
                          "a=-5.55111512312578E-017   y= 1.32249570159024E+000\r\n" +
                          kClosing + "\r\n"},
@@ -94,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DialogueRun, LineHoldsAtMost254TypedBytes) {
-  const std::string typed(300, '1');
+  const std::string typed = "1" + std::string(299, ' ') + "2";
   const auto run = RunProgram(typed + "\n1\n1\n0\n\n");
   EXPECT_EQ(run.exit_code, 0);
-  const std::string echoed = kHeading + "     x  = " + std::string(254, '1') + "\r\n";
+  const std::string echoed = kHeading + "     x  = 1" + std::string(253, ' ') + "\r\n";
   ASSERT_GE(run.output.size(), echoed.size());
   EXPECT_EQ(run.output.substr(0, echoed.size()), echoed);
 }

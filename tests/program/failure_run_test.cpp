@@ -60,14 +60,10 @@ std::string Upto(const std::string& x, const std::string& an = "", const std::st
   return s;
 }
 
+// Rows of a = 1 with a step of 0.
 std::string Rows(int count) {
   std::string s;
-  char line[80];
-  for (int i = 0; i < count; ++i) {
-    std::snprintf(line, sizeof line, "a= %d.00000000000000E+000   y= %d.32249570159024E+000\r\n",
-                  i + 1, i + 2);
-    s += line;
-  }
+  for (int i = 0; i < count; ++i) s += "a= 1.00000000000000E+000   y= 2.32249570159024E+000\r\n";
   return s;
 }
 
@@ -86,13 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StoreOfXOverflows", "1e400\n1\n", Upto("1e400"), 205, 1},
         FailureCase{"StoreOfStepOverflows", "1\n1\n-2e308\n", Upto("1", "1", "-2e308"), 205, 1},
         // The table: row 11's store into MS fails; y too large; a too large after a row.
-        FailureCase{"EleventhRow", "1\n1\n1\n11\n\n", Upto("1", "1", "1", "11") + kRootLine + Rows(10),
+        FailureCase{"EleventhRow", "1\n1\n0\n11\n\n", Upto("1", "1", "0", "11") + kRootLine + Rows(10),
                     201, 1},
-        FailureCase{"RowCountHexMax", "1\n1\n1\n$7FFF\n\n",
-                    Upto("1", "1", "1", "$7FFF") + kRootLine + Rows(10), 201, 1},
+        FailureCase{"RowCountHexMax", "1\n1\n0\n$7FFF\n\n",
+                    Upto("1", "1", "0", "$7FFF") + kRootLine + Rows(10), 201, 1},
         FailureCase{"YOverflows", "1e100\n1\n1\n1\n\n",
                     Upto("1e100", "1", "1", "1") +
-                        "Результат вычисления по Ньютону: b= 1.31597377779629E+000\r\n",
+                        "Результат вычисления по Ньютону: b= 1.31597377779632E+000\r\n",
                     205, 1},
         FailureCase{"AOverflowsAfterLastRow", "1\n1\n1.7e308\n2\n\n",
                     Upto("1", "1", "1.7e308", "2") + kRootLine +

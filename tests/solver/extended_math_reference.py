@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Reference values for the 80-bit exponential and logarithm, from Python's decimal module.
+
+  extended_math_reference.py constants          prints the constants of src/solver/extended_math.cpp
+  extended_math_reference.py table > FILE.h     writes tests/solver/extended_math_reference.h
+  extended_math_reference.py bulk N SEED FILE   writes N random exp and ln cases as text lines
+                                                "e|l <x hex> <expected hex>" for an offline check
+
+Every value is computed at 100 significant digits (decimal's exp and ln are correctly rounded
+at the context precision) and then rounded to nearest, ties to even, into the 80-bit format:
+64-bit significand, exponents down to the subnormals at 2^-16445.
+"""
+
+import random
+import sys
+from decimal import Decimal, Context, Inexact, ROUND_HALF_EVEN, ROUND_FLOOR, localcontext
+
+DIGITS = 100
+MIN_EXPONENT = -16445  # the least subnormal is 2^-16445
+MAX_EXPONENT = 16383   # values below 2^16384
+
+
+def exact_context():
+    # Wide enough for every conversion below to be exact; an inexact one raises.
+    return Context(prec=6000, Emax=10**8, Emin=-10**8, traps=[Inexact])
+
+
+def calc_context():
+    return Context(prec=DIGITS, Emax=10**8, Emin=-10**8, rounding=ROUND_HALF_EVEN)
+
+
+def power_of_two(e, ctx):
+    return ctx.power(Decimal(2), e)
+
+
+def round_to_bits(v, bits=64, min_exponent=MIN_EXPONENT):
+    """v -> (N, E) with N * 2^E the nearest value with `bits` significant bits."""
+    if v == 0:
+        return 0, 0
+    sign = -1 if v < 0 else 1
+    v = abs(v)
+    ctx = Context(prec=DIGITS + 40, Emax=10**8, Emin=-10**8)
+    e2 = int((ctx.divide(ctx.ln(v), ctx.ln(Decimal(2)))).to_integral_value(rounding=ROUND_FLOOR))
+    while power_of_two(e2, ctx) > v:
+        e2 -= 1
+    while power_of_two(e2 + 1, ctx) <= v:
+        e2 += 1
+    E = max(e2 - (bits - 1), min_exponent)
+    scaled = ctx.multiply(v, power_of_two(-E, ctx))
+    N = int(scaled.to_integral_value(rounding=ROUND_HALF_EVEN))
+    distance = abs(ctx.subtract(scaled, Decimal(N)))
+    if abs(distance - Decimal("0.5")) < Decimal("1e-30"):
+        sys.stderr.write("warning: near-tie for %s\n" % v)
+    if N == 1 << bits:
+        N >>= 1
+        E += 1
+    return sign * N, E
+
+
+def to_decimal(N, E):
+    ctx = exact_context()
+    if E >= 0:
+        return ctx.multiply(Decimal(N), Decimal(2**E))
+    return ctx.divide(Decimal(N), Decimal(2**-E))
+
+
+def hex_literal(N, E):
+    if N == 0:
+        return "0.0L"
+    sign = "-" if N < 0 else ""
+    return "%s0x%016Xp%dL" % (sign, abs(N), E)
+
+
+def ext(v):
+    """The 80-bit value nearest v, as (N, E)."""
+    return round_to_bits(v)
+
+
+def exp_case(x):
+    N, E = ext(x)
+    exact_x = to_decimal(N, E)
+    return (N, E), ext(calc_context().exp(exact_x))
+
+
+def ln_case(x):
+    N, E = ext(x)
+    exact_x = to_decimal(N, E)
+    return (N, E), ext(calc_context().ln(exact_x))
+
+
+def print_constants():
+    ctx = calc_context()
+    ln2 = ctx.ln(Decimal(2))
+    # ln 2 in three pieces: two of 49 bits, so that k * piece is exact for |k| < 2^15,
+    # and a 64-bit tail.
+    parts = []
+    rest = ln2
+    for bits in (49, 49, 64):
+        N, E = round_to_bits(rest, bits=bits, min_exponent=-100000)
+        parts.append((N, E))
+        rest = ctx.subtract(rest, to_decimal(N, E))
+    for name, (N, E) in zip(("kLn2High", "kLn2Middle", "kLn2Low"), parts):
+        # Normalise to a 64-bit significand for the literal.
+        shift = 64 - abs(N).bit_length()
+        print("%s = %s" % (name, hex_literal(N << shift, E - shift)))
+    print("remaining error of ln 2 = %s" % rest)
+    print("kInvLn2 = %s" % hex_literal(*ext(ctx.divide(Decimal(1), ln2))))
+    print("kSqrt2 = %s" % hex_literal(*ext(ctx.sqrt(Decimal(2)))))
+
+    def pair(v):
+        hi = ext(v)
+        lo = ext(ctx.subtract(v, to_decimal(*hi)))
+        return "{%s, %s}" % (hex_literal(*hi), hex_literal(*lo))
+
+    print("1/n! for n = 0..10:")
+    f = Decimal(1)
+    for n in range(0, 11):
+        if n > 0:
+            f = ctx.multiply(f, Decimal(n))
+        print("  %s,  // 1/%d!" % (pair(ctx.divide(Decimal(1), f)), n))
+    print("2/(2n+1) for n = 0..25:")
+    for n in range(0, 26):
+        print("  %s,  // 2/%d" % (pair(ctx.divide(Decimal(2), Decimal(2 * n + 1))), 2 * n + 1))
+
+
+def uniform(rng, low, high):
+    ctx = calc_context()
+    return ctx.add(Decimal(low), ctx.multiply(Decimal(rng.random()), Decimal(high) - Decimal(low)))
+
+
+def log_uniform(rng, low, high):
+    ctx = calc_context()
+    a, b = ctx.ln(Decimal(low)), ctx.ln(Decimal(high))
+    return ctx.exp(ctx.add(a, ctx.multiply(Decimal(rng.random()), b - a)))
+
+
+def exp_arguments(rng, count_scale=1):
+    xs = []
+    for (low, high, n) in [(-11400, 11356.5, 120), (-1.35, -1.25, 30), (-0.56, -0.52, 30),
+                           (0.33, 0.37, 30), (-709.9, -709.7, 20), (1, 50, 40),
+                           (-0.7, 0.7, 40), (-1e-6, 1e-6, 12), (-11399.5, -11355, 20),
+                           (11350, 11356.52, 12), (0.52, 0.56, 20), (-50, -1, 20)]:
+        xs += [uniform(rng, low, high) for _ in range(n * count_scale)]
+    return xs
+
+
+def ln_arguments(rng, count_scale=1):
+    xs = []
+    for (low, high, n) in [(0.2886, "1.8e308", 120), (0.999, 1.001, 30), (1 - 1e-12, 1 + 1e-12, 12),
+                           (2.72, 2.74, 30), (0.2886, 0.2888, 24), (0.2886, 30, 40)]:
+        xs += [log_uniform(rng, low, high) for _ in range(n * count_scale)]
+    return xs
+
+
+def print_table():
+    rng = random.Random(20240611)
+    exp_xs = [Decimal(n) for n in range(1, 51)]
+    exp_xs += [Decimal(v) for v in ("0", "-1.3", "-0.54", "0.35", "-709.78", "-1.31597377779629",
+                                    "0.5372744491738566", "-0.3517337112491958", "709.78",
+                                    "11356.523", "-11355.0", "-11398.0", "-11399.4", "1e-30",
+                                    "-1e-30", "0.6931471805599453", "-11356.5", "11356.5")]
+    exp_xs += exp_arguments(rng)
+    ln_xs = [Decimal(v) for v in ("1", "2", "0.5", "2.7317869838474396", "0.288663833735071",
+                                  "1.7976931348623157e308", "10", "3", "0.75", "1.5",
+                                  "2.718281828459045", "1.0000000000000000002",
+                                  "0.99999999999999999995")]
+    ln_xs += ln_arguments(rng)
+    out = sys.stdout
+    out.write("// Generated by extended_math_reference.py table: do not edit.\n")
+    out.write("// {x, e^x or ln x}, computed at %d digits and rounded to the nearest 80-bit value.\n"
+              % DIGITS)
+    out.write("#pragma once\n\n#include \"real.h\"\n\nnamespace extended_math_reference {\n\n")
+    out.write("struct Case {\n  Extended x;\n  Extended expected;\n};\n\n")
+    for name, xs, case in (("kExpCases", exp_xs, exp_case), ("kLnCases", ln_xs, ln_case)):
+        out.write("inline constexpr Case %s[] = {\n" % name)
+        for x in xs:
+            (xn, xe), (yn, ye) = case(x)
+            out.write("    {%s, %s},\n" % (hex_literal(xn, xe), hex_literal(yn, ye)))
+        out.write("};\n\n")
+    out.write("}  // namespace extended_math_reference\n")
+
+
+def print_bulk(count, seed, path):
+    rng = random.Random(seed)
+    with open(path, "w") as f:
+        scale = max(1, count // 500)
+        for x in exp_arguments(rng, scale):
+            (xn, xe), (yn, ye) = exp_case(x)
+            f.write("e %s %s\n" % (hex_literal(xn, xe), hex_literal(yn, ye)))
+        for x in ln_arguments(rng, scale):
+            (xn, xe), (yn, ye) = ln_case(x)
+            f.write("l %s %s\n" % (hex_literal(xn, xe), hex_literal(yn, ye)))
+
+
+if __name__ == "__main__":
+    if sys.argv[1:2] == ["constants"]:
+        print_constants()
+    elif sys.argv[1:2] == ["table"]:
+        print_table()
+    elif sys.argv[1:2] == ["bulk"]:
+        print_bulk(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
+    else:
+        sys.exit(__doc__)
