@@ -1,5 +1,6 @@
 // Start-up: the fault handler, the floating-point settings, the report stream and the
 // console binding, in that order; then the dialogue, which ends the process itself.
+#include <fcntl.h>
 #include <signal.h>
 
 #include "console/standard_console.h"
@@ -10,7 +11,19 @@
 #include "failure/report.h"
 #include "failure/startup.h"
 
+namespace {
+
+// A standard handle that was closed at start gets /dev/null, so that no file the run
+// opens can take its number and receive the dialogue's output.
+void KeepStandardHandlesTaken() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) == -1) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
+
+}  // namespace
+
 int main() {
+  KeepStandardHandlesTaken();
   failure::InstallFaultHandler();
   failure::LoadFloatingPointSettings();
   PendingConsoleResult = 0;

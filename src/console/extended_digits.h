@@ -15,9 +15,9 @@ inline Extended TruncExtended(Extended x) {
   const bool negative = x < 0;
   Extended magnitude = negative ? -x : x;
   if (magnitude < kTwoTo63) {
-    Extended whole = (magnitude + kTwoTo63) - kTwoTo63;
-    if (whole > magnitude) whole -= 1;
-    magnitude = whole;
+    const Extended whole = (magnitude + kTwoTo63) - kTwoTo63;
+    const Extended below = whole - 1;
+    magnitude = whole > magnitude ? below : whole;  // a select, not a branch: it is random
   }
   return negative ? -magnitude : magnitude;
 }

@@ -56,29 +56,24 @@ bool ReadNumberToken(Token& token) {
   return PendingConsoleResult == 0;
 }
 
+// Reads one token and converts it; a malformed one leaves 106 and gives zero.
+template <typename Parse>
+auto ReadNumber(Parse parse) -> decltype(parse(std::string_view()).value) {
+  Token token;
+  if (!ReadNumberToken(token)) return 0;
+  const auto parsed = parse(token.View());
+  if (parsed.error_position != 0) {
+    PendingConsoleResult = kErrorMalformedNumber;
+    return 0;
+  }
+  return parsed.value;
+}
+
 }  // namespace
 
-std::int32_t ReadInteger() {
-  Token token;
-  if (!ReadNumberToken(token)) return 0;
-  ParsedInteger parsed = ParseInteger(token.View());
-  if (parsed.error_position != 0) {
-    PendingConsoleResult = kErrorMalformedNumber;
-    return 0;
-  }
-  return parsed.value;
-}
+std::int32_t ReadInteger() { return ReadNumber(ParseInteger); }
 
-Extended ReadReal() {
-  Token token;
-  if (!ReadNumberToken(token)) return 0;
-  ParsedReal parsed = ParseReal(token.View());
-  if (parsed.error_position != 0) {
-    PendingConsoleResult = kErrorMalformedNumber;
-    return 0;
-  }
-  return parsed.value;
-}
+Extended ReadReal() { return ReadNumber(ParseReal); }
 
 void EndReadLine() {
   if (PendingConsoleResult != 0) return;
