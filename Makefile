@@ -36,8 +36,10 @@ bench:
 	$(BENCH_BUILD)/bench/process_bench $(BENCH_BUILD)/newton-calc $(BENCH_BUILD)/bench/minimal_peer
 
 # Every fuzz target for FUZZ_SECONDS seconds (clang, ASan and UBSan, debug lines for traces).
+# Warnings stay warnings here: the GCC builds hold them as errors, and clang's set differs.
 fuzz:
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEWTON_FUZZ=ON -DNEWTON_TESTS=OFF \
+	  -DNEWTON_WERROR=OFF \
 	  -DCMAKE_C_COMPILER=$(CLANG) -DCMAKE_CXX_COMPILER=$(CLANGXX) $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target newton_fuzzers
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
