@@ -1,0 +1,250 @@
+// Hostile conditions in a real terminal: the terminal hung up while the program waits, the
+// window resized during the run, and signals while the keyboard enhancement is on. The
+// program ends at once when its terminal goes, keeps the window it found at start-up, and
+// leaves the terminal's settings and modes as they were.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+using testing_support::TmuxSession;
+using namespace std::chrono_literals;
+
+const std::string kProgram = "\"$PROGRAM\"";
+
+// A background job in the pane that runs `tmux_command` (on the pane's own server) once
+// the test creates the file `trigger` in the session's directory, then writes the window's
+// size into the file `done`.
+std::string OnTrigger(const std::string& trigger, const std::string& tmux_command,
+                      const std::string& done) {
+  return "while [ ! -e \"$DIR/" + trigger + "\" ]; do sleep 0.02; done; tmux " + tmux_command +
+         "; tmux display -p '#{window_width}x#{window_height}' > \"$DIR/" + done +
+         ".tmp\"; mv \"$DIR/" + done + ".tmp\" \"$DIR/" + done + "\"";
+}
+
+void Touch(const TmuxSession& t, const std::string& name) {
+  std::ofstream(t.Directory() + "/" + name).put('\n');
+}
+
+// Waits for the file `done` of OnTrigger, which is never empty once there.
+bool FileAppears(const TmuxSession& t, const std::string& name) {
+  return t.WaitForFile(name, [](const std::string& content) { return !content.empty(); });
+}
+
+// The process state letter from /proc (R running, S sleeping, Z zombie …); 0 once gone.
+char ProcessState(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// Waits until the process has ended (gone or a zombie); false after `limit`.
+bool EndsWithin(int pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const char state = ProcessState(pid);
+    if (state == 0 || state == 'Z' || state == 'X') return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+class TerminalHostile : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+// The pane is killed while the program waits for x: the terminal hangs up, and the program
+// ends at once, whether it takes the hang-up signal or ignores it (then the read fails).
+TEST_F(TerminalHostile, HangUpWhileWaitingEndsTheProgramAtOnce) {
+  for (const std::string& start : {kProgram, "(trap '' HUP; exec " + kProgram + ")"}) {
+    TmuxSession t(80, 24, "(" + OnTrigger("hang-up", "kill-pane", "killed") + ") & " + start);
+    ASSERT_TRUE(t.WaitForRow(1, "     x  =")) << start;
+    const int pid = t.ProgramPid();
+    ASSERT_GT(pid, 0) << start;
+    std::this_thread::sleep_for(100ms);
+    EXPECT_NE(ProcessState(pid), 'R') << start << ": busy while waiting for a key";
+    Touch(t, "hang-up");
+    EXPECT_TRUE(EndsWithin(pid, 2000ms)) << start << ": still there, state " << ProcessState(pid);
+  }
+}
+
+// The window shrinks to 40 x 12 at the first prompt and grows back before the last Enter:
+// the program carries on in the 80 x 24 window it found at start-up, so it writes each
+// 57-byte result line as one piece (in a window it took as 40 columns wide it would wrap
+// them itself), nothing crashes, and the run ends as usual.
+TEST_F(TerminalHostile, ResizeDuringTheRunKeepsTheWindowOfTheStart) {
+  const std::string resizer = "(" + OnTrigger("shrink", "resize-window -x 40 -y 12", "small") +
+                              "; " + OnTrigger("grow", "resize-window -x 80 -y 24", "large") +
+                              ") & ";
+  TmuxSession t(80, 24, resizer + kProgram);
+  ASSERT_TRUE(t.WaitForRow(1, "     x  ="));
+  Touch(t, "shrink");
+  ASSERT_TRUE(FileAppears(t, "small"));
+  EXPECT_EQ(t.ReadFile("small"), "40x12\n");
+  const auto written = [&](const std::string& text) {
+    return t.WaitForFile("output", [&](const std::string& output) {
+      return output.find(text) != std::string::npos;
+    });
+  };
+  const std::pair<std::string, std::string> answers[] = {
+      {"1", " aNach  = "},
+      {"1", " da_shag= "},
+      {"0.5", " аN= "},
+      {"3", " Для выхода из программы нажмите клавишу Enter"}};
+  for (const auto& [value, next_prompt] : answers) {
+    t.Literal(value);
+    t.Keys({"Enter"});
+    ASSERT_TRUE(written(next_prompt)) << next_prompt;
+  }
+  for (const std::string line : {"Результат вычисления по Ньютону: b= 1.31597377779629E+000",
+                                 "a= 1.00000000000000E+000   y= 2.32249570159024E+000",
+                                 "a= 2.00000000000000E+000   y= 3.32249570159024E+000"})
+    EXPECT_NE(t.Output().find(line), std::string::npos) << line;
+  Touch(t, "grow");
+  ASSERT_TRUE(FileAppears(t, "large"));
+  EXPECT_EQ(t.ReadFile("large"), "80x24\n");
+  t.Keys({"Enter"});
+  EXPECT_EQ(t.WaitForExit(), 0);
+  EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
+}
+
+// newton-calc on a pseudo-terminal that answers the keyboard query, as terminals with the
+// progressive keyboard enhancement do.
+class EnhancedTerminal {
+ public:
+  EnhancedTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    const std::string slave_name = ptsname(master_);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    ioctl(master_, TIOCSWINSZ, &size);
+    tcgetattr(master_, &initial_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      const int slave = open(slave_name.c_str(), O_RDWR);
+      ioctl(slave, TIOCSCTTY, 0);
+      for (int fd = 0; fd < 3; ++fd) dup2(slave, fd);
+      if (slave > 2) close(slave);
+      close(master_);
+      const std::string path = testing_support::ProgramPath();
+      char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+      char locale[] = "LC_ALL=C.UTF-8";
+      char* envp[] = {locale, nullptr};
+      execve(argv[0], argv, envp);
+      _exit(127);
+    }
+  }
+  ~EnhancedTerminal() {
+    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  EnhancedTerminal(const EnhancedTerminal&) = delete;
+  EnhancedTerminal& operator=(const EnhancedTerminal&) = delete;
+
+  int pid() const { return pid_; }
+  bool Started() const { return pid_ > 0; }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  bool WaitFor(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (output_.find(text) == std::string::npos)
+      if (std::chrono::steady_clock::now() > deadline || !ReadSome(100)) return false;
+    return true;
+  }
+  // The wait status at the end, with everything written before it; -1 at the deadline.
+  int WaitForEnd() {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      ReadSome(20);
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        while (ReadSome(0)) {
+        }
+        pid_ = 0;
+        return status;
+      }
+    }
+    return -1;
+  }
+  const std::string& Output() const { return output_; }
+  bool SettingsAsFound() const {
+    termios now{};
+    tcgetattr(master_, &now);
+    return now.c_iflag == initial_.c_iflag && now.c_oflag == initial_.c_oflag &&
+           now.c_lflag == initial_.c_lflag &&
+           std::memcmp(now.c_cc, initial_.c_cc, sizeof now.c_cc) == 0;
+  }
+
+ private:
+  bool ReadSome(int timeout_ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) <= 0) return timeout_ms > 0;
+    char buffer[4096];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  termios initial_{};
+  std::string output_;
+};
+
+// A signal while the program waits with the keyboard enhancement pushed: the mode is
+// popped and the settings put back before the signal takes its effect; the keypad mode is
+// never touched.
+TEST(TerminalSignals, KeyboardModeAndSettingsAreRestored) {
+  const std::string kPush = "\x1b[>27u", kPop = "\x1b[<u";
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    EnhancedTerminal terminal;
+    ASSERT_TRUE(terminal.Started());
+    ASSERT_TRUE(terminal.WaitFor("\x1b[?u"));
+    terminal.Send("\x1b[?0u\x1b[?62;22c");
+    ASSERT_TRUE(terminal.WaitFor("     x  = "));
+    ASSERT_NE(terminal.Output().find(kPush), std::string::npos);
+    kill(terminal.pid(), signal_number);
+    const int status = terminal.WaitForEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signal_number) << ": status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    const std::string& out = terminal.Output();
+    EXPECT_EQ(out.substr(out.size() - kPop.size()), kPop) << strsignal(signal_number);
+    EXPECT_TRUE(terminal.SettingsAsFound()) << strsignal(signal_number);
+    for (const char* keypad_mode : {"\x1b=", "\x1b>", "\x1b[?1h", "\x1b[?1l"})
+      EXPECT_EQ(out.find(keypad_mode), std::string::npos) << strsignal(signal_number);
+  }
+}
+
+}  // namespace
