@@ -5,6 +5,7 @@
 #include <locale.h>
 #include <strings.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "console/cp866.h"
@@ -34,6 +35,27 @@ bool Convert(iconv_t cd, const char* utf8, std::size_t size, OutputCharset::Enco
   return true;
 }
 
+// The locale that governs the character set, as the environment names it.
+const char* CharacterLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+// True when the name alone settles it: C, POSIX, or a name with a UTF-8 codeset. Saves
+// loading the locale on every start in the common case.
+bool NameMeansUtf8OrAscii(const char* name) {
+  if (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) return true;
+  const char* dot = std::strrchr(name, '.');
+  if (dot == nullptr) return false;
+  char codeset[16] = {};
+  std::size_t n = 0;
+  for (const char* c = dot + 1; *c != '\0' && *c != '@' && n + 1 < sizeof codeset; ++c) codeset[n++] = *c;
+  return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0;
+}
+
 }  // namespace
 
 OutputCharset::OutputCharset() { BuildUtf8(); }
@@ -53,6 +75,7 @@ void OutputCharset::BuildUtf8() {
 
 void OutputCharset::DetectFromLocale() {
   BuildUtf8();
+  if (NameMeansUtf8OrAscii(CharacterLocaleName())) return;
   const char* saved = setlocale(LC_CTYPE, nullptr);
   char saved_name[256] = "C";
   if (saved != nullptr) std::strncpy(saved_name, saved, sizeof saved_name - 1);

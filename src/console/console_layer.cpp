@@ -20,7 +20,7 @@ alignas(KeyReader) unsigned char key_reader_storage[sizeof(KeyReader)];
 
 void BindConsole(Screen& screen, KeyInput& keys) {
   layer.screen = &screen;
-  layer.keys = new (key_reader_storage) KeyReader(keys);
+  layer.keys = new (key_reader_storage) KeyReader(keys, &screen);
   layer.output.count = 0;
   layer.line = LineBuffer{};
 }
@@ -35,6 +35,10 @@ void FlushToScreen() {
   layer.screen->PlaceBytes(layer.output.bytes, layer.output.count);
   layer.screen->EndPlacing();
   layer.output.count = 0;
+}
+
+void DeliverHeldOutput() {
+  if (layer.screen != nullptr) layer.screen->DeliverHeld();
 }
 
 LineResult EditLine() { return EditLine(layer.line, *layer.keys, *layer.screen); }

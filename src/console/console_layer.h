@@ -30,6 +30,8 @@ bool ConsoleBound();
 void ClrScr();
 // Places the pending output bytes at the cursor; the buffer is empty afterwards.
 void FlushToScreen();
+// Hands on what a plain stream holds back of the placed bytes.
+void DeliverHeldOutput();
 // Refills the line buffer with one typed line plus CR LF.
 LineResult EditLine();
 

@@ -94,6 +94,7 @@ bool KeyReader::NextKey(std::uint8_t& key) {
     return true;
   }
   while (!PollKey()) {
+    if (output_ != nullptr) output_->DeliverHeld();  // the prompt is out before the wait
     if (!input_->WaitForEvents()) return false;
   }
   if (pending_two_byte_) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/key_input.h"
+#include "console/screen.h"
 
 namespace console {
 
@@ -16,7 +17,8 @@ std::uint8_t ExtendedCode(std::uint8_t scan_code, std::uint16_t modifiers);
 
 class KeyReader {
  public:
-  explicit KeyReader(KeyInput& input) : input_(&input) {}
+  // `output`, if given, has its held bytes delivered before every wait for input.
+  explicit KeyReader(KeyInput& input, Screen* output = nullptr) : input_(&input), output_(output) {}
 
   // True when a key is available; consumes the input events that yield none.
   bool PollKey();
@@ -26,6 +28,7 @@ class KeyReader {
 
  private:
   KeyInput* input_;
+  Screen* output_;
   std::uint8_t pending_key_ = 0;  // 0 = none
   bool pending_two_byte_ = false;
   bool extended_pending_ = false;  // a two-byte key has yielded its 0

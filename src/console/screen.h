@@ -22,6 +22,9 @@ class Screen {
   void PlaceByte(std::uint8_t b) { PlaceBytes(&b, 1); }
   // The console's cursor := the layer cursor; whatever was placed is now visible.
   virtual void EndPlacing() = 0;
+  // A plain stream holds placed bytes back so that a run writes them in few calls; this
+  // hands them on. Called before the program waits for input and in the exit steps.
+  virtual void DeliverHeld() {}
 };
 
 }  // namespace console

@@ -16,7 +16,8 @@ class StreamScreen final : public Screen {
   void ClrScr() override {}  // a stream has no window to clear
   void BeginPlacing() override {}
   void PlaceBytes(const std::uint8_t* bytes, std::size_t count) override;
-  void EndPlacing() override { Send(); }
+  void EndPlacing() override {}
+  void DeliverHeld() override { Send(); }
 
  private:
   void Send();

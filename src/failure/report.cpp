@@ -24,8 +24,22 @@ struct ReportStream {
 };
 ReportStream stream;
 
-// The stack's extent: frames outside it are not followed.
+// The stack's extent: frames outside it are not followed. Asked for only when a report is
+// written, so that a run without an error does not pay for it.
 std::uintptr_t stack_low = 0, stack_high = 0;
+
+void FindStackBounds() {
+  if (stack_high != 0) return;
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+  void* base = nullptr;
+  std::size_t size = 0;
+  if (pthread_attr_getstack(&attributes, &base, &size) == 0) {
+    stack_low = reinterpret_cast<std::uintptr_t>(base);
+    stack_high = stack_low + size;
+  }
+  pthread_attr_destroy(&attributes);
+}
 
 bool StandardOutputIsDevice() {
   struct stat info;
@@ -103,16 +117,6 @@ void FormatReturnLocation(std::uintptr_t location, char out[11]) {
 void OpenReportStream() {
   stream.count = 0;
   stream.on_device = StandardOutputIsDevice();
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-    void* base = nullptr;
-    std::size_t size = 0;
-    if (pthread_attr_getstack(&attributes, &base, &size) == 0) {
-      stack_low = reinterpret_cast<std::uintptr_t>(base);
-      stack_high = stack_low + size;
-    }
-    pthread_attr_destroy(&attributes);
-  }
 }
 
 void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame) {
@@ -135,6 +139,7 @@ void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame) {
   Put(line, size);
   PutLineEnd();
   PutLocationLine(location);
+  FindStackBounds();
   WalkTrace(frame);
   PutLineEnd();
 }

@@ -12,12 +12,11 @@ inline constexpr int TraceLimit = 256;
 // "  $" and the location as exactly 8 upper-case hexadecimal digits; writes 11 bytes.
 void FormatReturnLocation(std::uintptr_t location, char out[11]);
 
-// Opens the report stream on standard output (at start-up) and records the stack's
-// bounds, which the trace walk never leaves.
+// Opens the report stream on standard output (at start-up).
 void OpenReportStream();
 
 // Writes "Runtime error N at $HHHHHHHH", the location again, the trace walked from
-// `frame`, and an empty line; each line ends CR LF.
+// `frame` (never leaving the thread's stack), and an empty line; each line ends CR LF.
 void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame);
 
 // Hands the report stream's pending bytes to standard output.

@@ -17,11 +17,15 @@ void EndWithExit(int exit_code) { _exit(exit_code); }
 ProcessEnd process_end = EndWithExit;
 
 [[noreturn]] void RunExitSteps() {
-  // Step 1: the report, where an error was raised.
+  // Step 1: the report, where an error was raised, after everything placed before it.
+  console::DeliverHeldOutput();
   if (record.ErrorLocation != 0)
     WriteReport(record.ErrorNumber, record.ErrorLocation, record.ErrorFrame);
   // Step 2: console output still waiting in the layer's buffer shows after the report.
-  if (PendingConsoleResult == 0) console::FlushToScreen();
+  if (PendingConsoleResult == 0) {
+    console::FlushToScreen();
+    console::DeliverHeldOutput();
+  }
   // Step 3: the report stream (the error streams carry nothing in this program).
   FlushReportStream();
   // The terminal gets back the state it had before the run.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/run_program.h"
+#include "support/shell.h"
 
 namespace {
 
@@ -111,6 +112,25 @@ TEST(DialogueRun, TenRowsEndNormally) {
   EXPECT_EQ(lines[9].substr(0, 24), "a= 3.00000000000000E-001");
   EXPECT_EQ(lines[14].substr(0, 24), "a= 8.00000000000000E-001");
   EXPECT_EQ(lines[16], kClosing);
+}
+
+}  // namespace
+
+namespace {
+
+// In a locale with another charset the texts come in that charset (here KOI8-R, from a
+// locale built for the test).
+TEST(DialogueRun, TextsInTheLocalesCharset) {
+  const std::string dir = ::testing::TempDir() + "newton_locales";
+  const std::string made = testing_support::Shell(
+      "mkdir -p '" + dir + "' && localedef -i ru_RU -f KOI8-R '" + dir +
+      "/ru_RU.KOI8-R' >/dev/null 2>&1 && echo made");
+  if (made != "made\n") GTEST_SKIP() << "cannot build a KOI8-R locale here";
+  const auto run = RunProgram("1\n1\n0.5\n0\n\n", {"LOCPATH=" + dir, "LANG=ru_RU.KOI8-R"});
+  EXPECT_EQ(run.exit_code, 0);
+  // "Введите" in KOI8-R.
+  EXPECT_EQ(run.output.substr(0, 7), "\xf7\xd7\xc5\xc4\xc9\xd4\xc5");
+  EXPECT_NE(run.output.find("\r\n     x  = 1\r\n"), std::string::npos);
 }
 
 }  // namespace
