@@ -29,8 +29,8 @@ constexpr std::uint8_t kKeypadDigitScan[10] = {kScanInsert, kScanEnd,    kScanDo
 constexpr std::uint32_t kKeyEscape = 27, kKeyEnter = 13, kKeyTab = 9, kKeyBackspace = 127;
 constexpr std::uint32_t kKeyCapsLock = 57358, kKeyScrollLock = 57359, kKeyNumLock = 57360;
 constexpr std::uint32_t kKeyKeypad0 = 57399;  // ..57408 keypad 9
+// Keypad . / * - + follow one another from 57409 to 57413.
 constexpr std::uint32_t kKeyKeypadDecimal = 57409, kKeyKeypadDivide = 57410,
-                        kKeyKeypadMultiply = 57411, kKeyKeypadSubtract = 57412,
                         kKeyKeypadAdd = 57413, kKeyKeypadEnter = 57414;
 constexpr std::uint32_t kKeyKeypadLeft = 57417;  // ..57427: the keypad with Num Lock off
 constexpr std::uint32_t kKeyLeftShift = 57441, kKeyLeftControl = 57442, kKeyLeftAlt = 57443,
