@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/pty_program.h"
 #include "support/run_program.h"
 #include "support/tmux_session.h"
 
@@ -132,96 +133,8 @@ TEST_F(TerminalHostile, ResizeDuringTheRunKeepsTheWindowOfTheStart) {
   EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
 }
 
-// newton-calc on a pseudo-terminal that answers the keyboard query, as terminals with the
-// progressive keyboard enhancement do.
-class EnhancedTerminal {
- public:
-  EnhancedTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    const std::string slave_name = ptsname(master_);
-    winsize size{};
-    size.ws_row = 24;
-    size.ws_col = 80;
-    ioctl(master_, TIOCSWINSZ, &size);
-    tcgetattr(master_, &initial_);
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      const int slave = open(slave_name.c_str(), O_RDWR);
-      ioctl(slave, TIOCSCTTY, 0);
-      for (int fd = 0; fd < 3; ++fd) dup2(slave, fd);
-      if (slave > 2) close(slave);
-      close(master_);
-      const std::string path = testing_support::ProgramPath();
-      char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-      char locale[] = "LC_ALL=C.UTF-8";
-      char* envp[] = {locale, nullptr};
-      execve(argv[0], argv, envp);
-      _exit(127);
-    }
-  }
-  ~EnhancedTerminal() {
-    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-  EnhancedTerminal(const EnhancedTerminal&) = delete;
-  EnhancedTerminal& operator=(const EnhancedTerminal&) = delete;
+using EnhancedTerminal = testing_support::PtyProgram;
 
-  int pid() const { return pid_; }
-  bool Started() const { return pid_ > 0; }
-  void Send(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  bool WaitFor(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (output_.find(text) == std::string::npos)
-      if (std::chrono::steady_clock::now() > deadline || !ReadSome(100)) return false;
-    return true;
-  }
-  // The wait status at the end, with everything written before it; -1 at the deadline.
-  int WaitForEnd() {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      ReadSome(20);
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        while (ReadSome(0)) {
-        }
-        pid_ = 0;
-        return status;
-      }
-    }
-    return -1;
-  }
-  const std::string& Output() const { return output_; }
-  bool SettingsAsFound() const {
-    termios now{};
-    tcgetattr(master_, &now);
-    return now.c_iflag == initial_.c_iflag && now.c_oflag == initial_.c_oflag &&
-           now.c_lflag == initial_.c_lflag &&
-           std::memcmp(now.c_cc, initial_.c_cc, sizeof now.c_cc) == 0;
-  }
-
- private:
-  bool ReadSome(int timeout_ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) <= 0) return timeout_ms > 0;
-    char buffer[4096];
-    const ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output_.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  int master_ = -1;
-  pid_t pid_ = -1;
-  termios initial_{};
-  std::string output_;
-};
 
 // A signal while the program waits with the keyboard enhancement pushed: the mode is
 // popped and the settings put back before the signal takes its effect; the keypad mode is
