@@ -15,6 +15,7 @@
 
 #include "console/number_parse.h"
 #include "console/real_format_steps.h"
+#include "support/real_format_known_texts.h"
 
 namespace {
 
@@ -43,30 +44,8 @@ struct Row {
 };
 
 TEST(FormatReal, Table) {
-  const Row rows[] = {
-      {1, " 1.00000000000000E+000"},
-      {-1, "-1.00000000000000E+000"},
-      {0, " 0.00000000000000E+000"},
-      {-0.0, "-0.00000000000000E+000"},
-      {1.3159737777962903, " 1.31597377779629E+000"},
-      {-0.5372744491738566, "-5.37274449173857E-001"},
-      {123456.789, " 1.23456789000000E+005"},
-      {1e-5, " 1.00000000000000E-005"},
-      {1e300, " 1.00000000000000E+300"},
-      {0.1, " 1.00000000000000E-001"},
-      {-32768, "-3.27680000000000E+004"},
-      {1.0 / 3, " 3.33333333333334E-001"},
-      {1234567890123455, " 1.23456789012346E+015"},
-      {1.9999999999999998, " 2.00000000000000E+000"},
-      {-1.9999999999999998, "-2.00000000000000E+000"},
-      {0.9999999999999999, " 1.00000000000000E+000"},
-      {9.999999999999996, " 1.00000000000000E+001"},
-      {999999999999999.5, " 1.00000000000000E+015"},
-      {9999999999999996, " 1.00000000000000E+016"},
-      {std::numeric_limits<Real>::max(), " 1.79769313486232E+308"},
-      {std::numeric_limits<Real>::denorm_min(), " 4.94065645841247E-324"},
-  };
-  for (const Row& row : rows) EXPECT_EQ(Format(row.value), row.text) << row.value;
+  for (const auto& row : testing_support::kKnownRealTexts)
+    EXPECT_EQ(Format(row.value), row.text) << row.value;
 }
 
 // The correction c makes the last digit round up before one half: below 1 from
