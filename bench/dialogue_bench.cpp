@@ -2,7 +2,7 @@
 // device, from the cleared window to the exit steps.
 #include <benchmark/benchmark.h>
 
-#include "console/scripted_key_input.h"
+#include "support/scripted_key_input.h"
 #include "support/in_process_dialogue.h"
 
 namespace {

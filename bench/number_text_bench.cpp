@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/number_parse.h"
-#include "console/real_format.h"
+#include "console/text/number_parse.h"
+#include "console/text/real_format.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/key_event.h"
-#include "console/scripted_key_input.h"
+#include "console/screen/key_event.h"
+#include "support/scripted_key_input.h"
 #include "fuzz_check.h"
 #include "support/in_process_dialogue.h"
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_parse.h"
-#include "console/real_format.h"
+#include "console/text/number_parse.h"
+#include "console/text/real_format.h"
 #include "failure/floating_point.h"
 #include "fuzz_check.h"
 #include "real.h"

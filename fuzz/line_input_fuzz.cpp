@@ -10,13 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/cell_screen.h"
-#include "console/key_decoder.h"
-#include "console/key_input.h"
-#include "console/key_reader.h"
-#include "console/line_buffer.h"
-#include "console/line_editor.h"
-#include "console/memory_device.h"
+#include "console/screen/cell_screen.h"
+#include "platform/posix/key_decoder.h"
+#include "console/screen/key_input.h"
+#include "console/screen/key_reader.h"
+#include "console/screen/line_buffer.h"
+#include "console/screen/line_editor.h"
+#include "support/memory_device.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_parse.h"
+#include "console/text/number_parse.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 
-#include "console/standard_console.h"
+#include "platform/posix/standard_console.h"
 #include "dialogue/dialogue.h"
 #include "failure/console_result.h"
 #include "failure/fault_handler.h"

@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/key_input.h"
-#include "console/key_reader.h"
-#include "console/line_buffer.h"
-#include "console/line_editor.h"
-#include "console/screen.h"
+#include "console/screen/key_input.h"
+#include "console/screen/key_reader.h"
+#include "console/screen/line_buffer.h"
+#include "console/screen/line_editor.h"
+#include "console/screen/screen.h"
 
 namespace console {
 

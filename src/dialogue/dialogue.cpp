@@ -2,7 +2,7 @@
 
 #include "console/console_layer.h"
 #include "console/cp866.h"
-#include "console/text_io.h"
+#include "console/text/text_io.h"
 #include "dialogue/result_table.h"
 #include "dialogue/variables.h"
 #include "failure/runtime_error.h"

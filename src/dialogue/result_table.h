@@ -1,7 +1,7 @@
 // The result table: y = a*x^4 + b*ln(x^2 + b^2) for N values of a, kept in MS.
 #pragma once
 
-#include "console/text_io.h"
+#include "console/text/text_io.h"
 #include "dialogue/variables.h"
 #include "failure/runtime_error.h"
 #include "solver/extended_math.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/stream_screen.h"
+#include "platform/posix/stream_screen.h"
 #include "failure/console_result.h"
 
 namespace failure {

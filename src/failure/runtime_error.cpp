@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "console/console_layer.h"
-#include "console/standard_console.h"
+#include "platform/posix/standard_console.h"
 #include "failure/console_result.h"
 #include "failure/fault_handler.h"
 #include "failure/report.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "console/cell_screen.h"
+#include "console/screen/cell_screen.h"
 #include "console/console_layer.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/variables.h"

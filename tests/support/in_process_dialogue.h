@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <string>
 
-#include "console/memory_device.h"
-#include "console/scripted_key_input.h"
+#include "support/memory_device.h"
+#include "support/scripted_key_input.h"
 
 namespace testing_support {
 

@@ -3,7 +3,7 @@
 // 22 bytes for every double; tests, benchmarks and fuzzers compare against this one.
 #pragma once
 
-#include "console/real_format.h"
+#include "console/text/real_format.h"
 #include "real.h"
 
 namespace testing_support {

@@ -1,0 +1,110 @@
+#include "console/screen/key_reader.h"
+
+namespace console {
+namespace {
+
+constexpr std::uint16_t kAnyAlt = kLeftAlt | kRightAlt;
+constexpr std::uint16_t kAnyCtrl = kLeftCtrl | kRightCtrl;
+
+bool IsModifierKey(std::uint8_t vk) {
+  return vk == kVkShift || vk == kVkControl || vk == kVkAlt || vk == kVkCapsLock ||
+         vk == kVkNumLock || vk == kVkScrollLock;
+}
+
+// The digit a keypad position gives to the Alt composition, or -1.
+int KeypadDigit(std::uint8_t scan_code) {
+  switch (scan_code) {
+    case kScanHome: return 7;
+    case kScanUp: return 8;
+    case kScanPageUp: return 9;
+    case kScanLeft: return 4;
+    case kScanCenter: return 5;
+    case kScanRight: return 6;
+    case kScanEnd: return 1;
+    case kScanDown: return 2;
+    case kScanPageDown: return 3;
+    case kScanInsert: return 0;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+std::uint8_t ExtendedCode(std::uint8_t scan_code, std::uint16_t modifiers) {
+  const bool alt = modifiers & kAnyAlt, ctrl = modifiers & kAnyCtrl;
+  switch (scan_code) {
+    case kScanEnter:
+      return alt ? kIgnoredExtendedCode : std::uint8_t{kScanEnter};
+    case kScanSlash:
+    case kScanHome:
+    case kScanLeft:
+    case kScanRight:
+    case kScanEnd:
+      return (alt || ctrl) ? kIgnoredExtendedCode : scan_code;
+    default:
+      // Every other key keeps a code of its own, which line input ignores.
+      return scan_code != 0 ? scan_code : kIgnoredExtendedCode;
+  }
+}
+
+bool KeyReader::PollKey() {
+  if (pending_key_ != 0) return true;
+  KeyEvent event;
+  while (input_->TakeEvent(event)) {
+    if (!event.pressed) {
+      if (event.virtual_key == kVkAlt && alt_composing_ && composed_code_ != 0) {
+        pending_key_ = composed_code_;
+        pending_two_byte_ = false;
+        alt_composing_ = false;
+        composed_code_ = 0;
+        return true;
+      }
+      continue;
+    }
+    if (IsModifierKey(event.virtual_key)) continue;
+    if ((event.modifiers & kAnyAlt) != 0) {
+      const int digit = KeypadDigit(event.scan_code);
+      if (digit >= 0) {
+        alt_composing_ = true;
+        composed_code_ = static_cast<std::uint8_t>((composed_code_ * 10 + digit) % 256);
+        continue;
+      }
+    }
+    if (event.character == 0 || (event.modifiers & kEnhancedKey) != 0 ||
+        (event.modifiers & kLeftAlt) != 0) {
+      pending_two_byte_ = true;
+      pending_key_ = ExtendedCode(event.scan_code, event.modifiers);
+    } else if (event.character == 9 && (event.modifiers & kShift) != 0) {
+      pending_two_byte_ = true;
+      pending_key_ = kScanTab;
+    } else {
+      pending_two_byte_ = false;
+      pending_key_ = event.character;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool KeyReader::NextKey(std::uint8_t& key) {
+  if (extended_pending_) {
+    extended_pending_ = false;
+    key = pending_key_;
+    pending_key_ = 0;
+    return true;
+  }
+  while (!PollKey()) {
+    if (output_ != nullptr) output_->DeliverHeld();  // the prompt is out before the wait
+    if (!input_->WaitForEvents()) return false;
+  }
+  if (pending_two_byte_) {
+    extended_pending_ = true;
+    key = 0;
+  } else {
+    key = pending_key_;
+    pending_key_ = 0;
+  }
+  return true;
+}
+
+}  // namespace console

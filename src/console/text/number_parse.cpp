@@ -1,0 +1,192 @@
+#include "console/text/number_parse.h"
+
+#include <cstddef>
+#include <limits>
+
+namespace console {
+namespace {
+
+constexpr bool IsDigit(char b) {
+  return b >= '0' && b <= '9';
+}
+
+// The value of a digit of bases up to 16 (0-9, A-F, a-f); -1 for any other byte.
+constexpr int DigitValue(char b) {
+  if (b >= '0' && b <= '9') return b - '0';
+  if (b >= 'A' && b <= 'F') return b - 'A' + 10;
+  if (b >= 'a' && b <= 'f') return b - 'a' + 10;
+  return -1;
+}
+
+// 10^n as 1 multiplied by 10, n times, each product rounded to the 80-bit format. The
+// products are kept as they are first needed, up to 10^4932, the largest power of ten
+// the format holds; one more factor of ten overflows.
+class PowersOfTen {
+ public:
+  static constexpr int kLargestFinite = 4932;
+
+  Extended Get(int n) {
+    if (n > kLargestFinite) return Get(kLargestFinite) * 10;  // overflows
+    while (filled_ <= n) {
+      power_[filled_] = power_[filled_ - 1] * 10;
+      ++filled_;
+    }
+    return power_[n];
+  }
+
+ private:
+  Extended power_[kLargestFinite + 1] = {1};
+  int filled_ = 1;
+};
+PowersOfTen powers_of_ten;
+
+// m := m × 10 + d, each step rounded to the 80-bit format. Up to 19 digits the value is
+// an integer below 10^19 < 2^64, which every step holds exactly, so it is kept in an
+// integer; from the 20th digit on the steps round and run in the 80-bit format.
+class DecimalAccumulator {
+ public:
+  void Add(int digit) {
+    if (count_ < kExactDigits) {
+      integer_ = integer_ * 10 + static_cast<unsigned>(digit);
+    } else {
+      if (count_ == kExactDigits) value_ = static_cast<Extended>(integer_);
+      value_ = value_ * 10 + digit;
+    }
+    ++count_;
+  }
+  Extended Value() const {
+    return count_ <= kExactDigits ? static_cast<Extended>(integer_) : value_;
+  }
+
+ private:
+  static constexpr int kExactDigits = 19;
+  std::uint64_t integer_ = 0;
+  Extended value_ = 0;
+  int count_ = 0;
+};
+
+// The exponent's digits: n := n × 10 + d in a signed 32-bit integer. A value beyond
+// 2147483647 stays at 2147483647: 10^n then overflows the 80-bit format, as it does from
+// n = 9863 on, so a token with ten or more exponent digits ends in the same floating-point
+// overflow as any other exponent too large for the format, whatever its sign, instead of
+// scaling by a wrapped-around count.
+constexpr std::int32_t AddExponentDigit(std::int32_t n, int digit) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  if (n > (kMax - digit) / 10) return kMax;
+  return n * 10 + digit;
+}
+
+// The 1-based position of token byte `index`.
+constexpr int Position(std::size_t index) {
+  return static_cast<int>(index) + 1;
+}
+
+}  // namespace
+
+ParsedInteger ParseInteger(std::string_view token) {
+  const std::size_t size = token.size();
+  std::size_t i = 0;
+  // Step 1: the sign.
+  bool negative = false;
+  if (i < size && token[i] == '-') {
+    negative = true;
+    ++i;
+  } else if (i < size && token[i] == '+') {
+    ++i;
+  }
+  // Step 2: the base.
+  unsigned base = 10;
+  if (i < size) {
+    const char b = token[i];
+    if (b == '$' || b == 'x' || b == 'X') {
+      base = 16;
+      i += 1;
+    } else if (b == '0' && i + 1 < size && (token[i + 1] == 'x' || token[i + 1] == 'X')) {
+      base = 16;
+      i += 2;
+    } else if (b == '%') {
+      base = 2;
+      i += 1;
+    } else if (b == '&') {
+      base = 8;
+      i += 1;
+    }
+  }
+  // Step 3: leading zeros; the last byte stays.
+  while (i + 1 < size && token[i] == '0') ++i;
+  // Step 4: a sign or a prefix without digits.
+  if (i >= size) return {0, Position(i)};
+  // Step 5: the digits, within the limit.
+  const std::uint64_t limit = base != 10 ? 4294967295u : negative ? 2147483648u : 2147483647u;
+  std::uint64_t value = 0;
+  for (; i < size; ++i) {
+    const int digit = DigitValue(token[i]);
+    if (digit < 0 || static_cast<unsigned>(digit) >= base) return {0, Position(i)};
+    value = value * base + static_cast<unsigned>(digit);
+    if (value > limit) return {0, Position(i)};
+  }
+  // Step 6: negated when negative, modulo 2^32.
+  std::uint32_t bits = static_cast<std::uint32_t>(value);
+  if (negative) bits = 0u - bits;
+  return {static_cast<std::int32_t>(bits), 0};
+}
+
+ParsedReal ParseReal(std::string_view token) {
+  const std::size_t size = token.size();
+  std::size_t i = 0;
+  // Step 1: an optional sign.
+  bool negative = false;
+  if (i < size && (token[i] == '+' || token[i] == '-')) {
+    negative = token[i] == '-';
+    ++i;
+  }
+  const std::size_t mantissa_start = i;
+  // Step 2: the digits before the point.
+  DecimalAccumulator mantissa;
+  int digits = 0;
+  for (; i < size && IsDigit(token[i]); ++i, ++digits) mantissa.Add(token[i] - '0');
+  // Step 3: the point and the digits after it, counted for p = 10^count.
+  bool point = false;
+  int fraction_digits = 0;
+  if (i < size && token[i] == '.') {
+    point = true;
+    for (++i; i < size && IsDigit(token[i]); ++i, ++fraction_digits) mantissa.Add(token[i] - '0');
+  }
+  // Step 4: at least one digit.
+  if (digits + fraction_digits == 0) return {0, Position(mantissa_start)};
+  // Step 5: the exponent.
+  bool exponent_negative = false;
+  std::int32_t n = 0;
+  if (i < size && (token[i] == 'E' || token[i] == 'e')) {
+    ++i;
+    if (i < size && (token[i] == '+' || token[i] == '-')) {
+      exponent_negative = token[i] == '-';
+      ++i;
+    }
+    if (i >= size || !IsDigit(token[i])) return {0, Position(i)};
+    for (; i < size && IsDigit(token[i]); ++i) n = AddExponentDigit(n, token[i] - '0');
+  }
+  // Step 6: nothing may follow.
+  if (i < size) return {0, Position(i)};
+
+  Extended m = mantissa.Value();
+  if (point) m = m / powers_of_ten.Get(fraction_digits);
+  // Step 7: m × (-1) is exactly a change of sign; "-0" gives negative zero.
+  if (negative) m = -m;
+  // Step 8: scaling, in at most two factors; beyond the format's range 10^n overflows.
+  constexpr std::int32_t kSplit = 4930;
+  if (n > kSplit) {
+    const Extended t = powers_of_ten.Get(kSplit);
+    m = exponent_negative ? m / t : m * t;
+    n -= kSplit;
+  }
+  const Extended t = powers_of_ten.Get(n);
+  m = exponent_negative ? m / t : m * t;
+  // An overflow of the scaling faults here, inside the read, when overflow traps: the
+  // store is a floating-point instruction that the pending fault stops.
+  volatile Extended result = m;
+  AwaitFloatingPoint();
+  return {result, 0};
+}
+
+}  // namespace console

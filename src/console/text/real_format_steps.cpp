@@ -1,0 +1,153 @@
+#include "console/text/real_format_steps.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace console {
+namespace {
+
+// trunc(x) for x >= 0 (a slightly negative x gives 0). From 2^63 up every value of the
+// 80-bit format is an integer.
+Extended Trunc(Extended x) {
+  if (x >= 0x1p63L) return x;
+  return static_cast<Extended>(static_cast<std::int64_t>(x));
+}
+
+Extended Frac(Extended x) {
+  return x - Trunc(x);
+}
+
+// The digit string: a placeholder digit 0 in front, then the produced digits.
+class DigitString {
+ public:
+  int Size() const { return size_; }
+  int Placeholder() const { return digit_[0]; }
+
+  // Appends `value` (0..10): a 10, which rounding can produce, goes in as 0 with a carry.
+  void Append(int value) {
+    if (value >= 10) {
+      digit_[size_++] = static_cast<signed char>(value - 10);
+      CarryInto(size_ - 2);
+    } else {
+      digit_[size_++] = static_cast<signed char>(value);
+    }
+  }
+
+  // Carries one into the last digit (the placeholder when none has been appended);
+  // true when the carry reached the placeholder.
+  bool CarryIntoLast() { return CarryInto(size_ - 1); }
+
+  void RemovePlaceholder() {
+    std::memmove(digit_, digit_ + 1, static_cast<std::size_t>(size_ - 1));
+    --size_;
+  }
+  void DropLast() { --size_; }
+  char Text(int index) const { return static_cast<char>('0' + digit_[index]); }
+
+ private:
+  bool CarryInto(int index) {
+    for (; index > 0; --index) {
+      if (++digit_[index] <= 9) return false;
+      digit_[index] = 0;
+    }
+    ++digit_[0];
+    return true;
+  }
+
+  signed char digit_[17] = {0};
+  int size_ = 1;
+};
+
+// The quotients q(i), i = 1.., of the integer part. Only the last 17 are ever read.
+class QuotientChain {
+ public:
+  explicit QuotientChain(Extended a) { q_[1] = a; }
+  Extended& operator[](int i) { return q_[i % kKept]; }
+
+ private:
+  static constexpr int kKept = 32;
+  Extended q_[kKept];
+};
+
+}  // namespace
+
+RealDigits RealDigitsBySteps(Real magnitude) {
+  const Extended c = kRoundingCorrection;
+  const Extended one_minus_c = 1.0L - c;
+  const Extended tenth_minus_c = 0.1L - c;
+
+  // Step 2: start.
+  const Extended a = Wide(magnitude);
+  DigitString digits;
+  int exponent = 0;
+  int remaining = 15;
+
+  // Step 3: integer part. q(i+1) = q(i) / 10 while q(i) > 1 - c; k quotients passed.
+  QuotientChain q(a);
+  int i = 1;
+  for (Extended current = a; current > one_minus_c; ++i) {
+    current = current / 10;
+    q[i + 1] = current;
+  }
+  const int k = i - 1;
+  if (k > 0) {
+    // Step 3.1.
+    exponent = k - 1;
+    // Step 3.2: the integer digits, from the top quotient down.
+    int j = k;
+    for (; j >= 1 && remaining > 0; --j) {
+      const Extended h = j == k ? 0 : 10 * Trunc(q[j + 1]);
+      digits.Append(static_cast<int>(Trunc(q[j] - h)));
+      --remaining;
+    }
+    // Step 3.3: more than 15 integer digits; the next one rounds.
+    if (j >= 1) {
+      const Extended h = 10 * Trunc(q[j + 1]);
+      if (Trunc((q[j] - h) + c) >= 5) digits.CarryIntoLast();
+      remaining = -1;
+    }
+  }
+
+  // Step 4: fraction.
+  Extended f = k > 0 ? Frac(a) : a;
+  if (k == 0 && f != 0) {
+    while (f < tenth_minus_c) {
+      f = f * 10;
+      --exponent;
+    }
+    --exponent;
+  }
+
+  // Step 5: rounding and fraction digits.
+  if (remaining >= 0) {
+    Extended p = 1;
+    for (int n = 0; n < remaining; ++n) p = p * 10;
+    const Extended u = 0.5L / p;
+    f = f + c;
+    if (f >= u) f = f + u;
+    if (Trunc(f) == 1) {
+      const bool reached_placeholder = digits.CarryIntoLast();
+      f = Frac(f);
+      if (reached_placeholder) --remaining;
+    }
+    for (int n = 0; n < remaining; ++n) {
+      f = Frac(f) * 10;
+      digits.Append(static_cast<int>(Trunc(f)));
+    }
+  }
+
+  // Step 6: the placeholder, and exactly 15 digits.
+  if (digits.Placeholder() == 0) {
+    digits.RemovePlaceholder();
+  } else {
+    ++exponent;
+  }
+  if (digits.Size() == 16) digits.DropLast();
+
+  RealDigits result{};
+  for (int n = 0; n < 15; ++n) result.digits[n] = digits.Text(n);
+  result.exponent = exponent;
+  return result;
+}
+
+}  // namespace console

@@ -1,0 +1,70 @@
+#include "platform/posix/standard_console.h"
+
+#include <unistd.h>
+
+#include <new>
+
+#include "console/screen/cell_screen.h"
+#include "platform/posix/charset.h"
+#include "console/console_layer.h"
+#include "platform/posix/stream_key_input.h"
+#include "platform/posix/stream_screen.h"
+#include "platform/posix/terminal_device.h"
+#include "platform/posix/terminal_keys.h"
+#include "platform/posix/terminal_session.h"
+
+namespace console {
+namespace {
+
+constexpr int kStandardInput = 0;
+constexpr int kStandardOutput = 1;
+// How long start-up waits for the terminal to answer its keyboard query.
+constexpr int kKeyboardQueryWaitMs = 150;
+
+// Static storage for the chosen devices: bound once, never freed, nothing allocated.
+OutputCharset charset;
+alignas(TerminalDevice) unsigned char device_storage[sizeof(TerminalDevice)];
+alignas(CellScreen) unsigned char cell_screen_storage[sizeof(CellScreen)];
+alignas(StreamScreen) unsigned char stream_screen_storage[sizeof(StreamScreen)];
+alignas(TerminalKeyInput) unsigned char terminal_keys_storage[sizeof(TerminalKeyInput)];
+alignas(StreamKeyInput) unsigned char stream_keys_storage[sizeof(StreamKeyInput)];
+
+}  // namespace
+
+void BindStandardConsole() {
+  charset.DetectFromLocale();
+  const bool output_is_terminal = isatty(kStandardOutput) == 1;
+  const bool input_is_terminal = isatty(kStandardInput) == 1;
+  if (output_is_terminal || input_is_terminal)
+    BeginTerminalSession(input_is_terminal ? kStandardInput : -1,
+                         output_is_terminal ? kStandardOutput : -1);
+
+  Screen* screen = nullptr;
+  if (output_is_terminal) {
+    int rows = 0, columns = 0;
+    TerminalDevice::QuerySize(kStandardOutput, rows, columns);
+    auto* device = new (device_storage) TerminalDevice(kStandardOutput, rows, columns, charset);
+    screen = new (cell_screen_storage) CellScreen(*device);
+  } else {
+    screen = new (stream_screen_storage) StreamScreen(kStandardOutput, charset);
+  }
+
+  KeyInput* keys = nullptr;
+  if (input_is_terminal) {
+    auto* terminal_keys =
+        new (terminal_keys_storage) TerminalKeyInput(kStandardInput, SessionCharacters());
+    // The keyboard query needs the answer on the terminal it was asked on.
+    if (output_is_terminal && SameTerminal(kStandardInput, kStandardOutput))
+      terminal_keys->EnableEnhancedKeyboard(kStandardOutput, kKeyboardQueryWaitMs);
+    keys = terminal_keys;
+  } else {
+    keys = new (stream_keys_storage) StreamKeyInput(kStandardInput);
+  }
+  BindConsole(*screen, *keys);
+}
+
+void ReleaseStandardConsole() {
+  EndTerminalSession();
+}
+
+}  // namespace console

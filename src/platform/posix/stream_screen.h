@@ -1,0 +1,34 @@
+// The screen of a plain byte stream: placed bytes are written in order, transcoded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/posix/charset.h"
+#include "console/screen/screen.h"
+
+namespace console {
+
+class StreamScreen final : public Screen {
+ public:
+  StreamScreen(int fd, const OutputCharset& charset) : fd_(fd), charset_(&charset) {}
+
+  void ClrScr() override {}  // a stream has no window to clear
+  void BeginPlacing() override {}
+  void PlaceBytes(const std::uint8_t* bytes, std::size_t count) override;
+  void EndPlacing() override {}
+  void DeliverHeld() override { Send(); }
+
+ private:
+  void Send();
+  int fd_;
+  const OutputCharset* charset_;
+  char pending_[4096];
+  std::size_t count_ = 0;
+  bool failed_ = false;  // a failed write ends the output; the program goes on
+};
+
+// Writes all of [data, data+size) to fd, retrying short writes; false on failure.
+bool WriteAll(int fd, const char* data, std::size_t size);
+
+}  // namespace console

@@ -1,0 +1,188 @@
+#include "platform/posix/terminal_device.h"
+
+#include <sys/ioctl.h>
+
+#include <cstring>
+
+#include "platform/posix/stream_screen.h"
+
+namespace console {
+namespace {
+
+// A short control sequence under construction.
+struct Sequence {
+  char bytes[48];
+  std::size_t size = 0;
+
+  Sequence& Text(const char* text) {
+    while (*text != '\0') bytes[size++] = *text++;
+    return *this;
+  }
+  Sequence& Repeat(char c, int times) {
+    for (int i = 0; i < times; ++i) bytes[size++] = c;
+    return *this;
+  }
+  Sequence& Number(int value) {
+    char digits[12];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0);
+    while (n > 0) bytes[size++] = digits[--n];
+    return *this;
+  }
+  // CSI n <final>, with n left out where it is the default 1.
+  Sequence& Csi(int n, char final_byte) {
+    Text("\x1b[");
+    if (n != 1) Number(n);
+    bytes[size++] = final_byte;
+    return *this;
+  }
+  Sequence& Then(const Sequence& other) {
+    std::memcpy(bytes + size, other.bytes, other.size);
+    size += other.size;
+    return *this;
+  }
+};
+
+Sequence AbsolutePosition(int row, int column) {
+  Sequence s;
+  s.Text("\x1b[");
+  if (row != 1 || column != 1) s.Number(row);
+  if (column != 1) s.Text(";").Number(column);
+  return s.Text("H");
+}
+
+// From a known column to another one on the same row.
+Sequence Horizontal(int from, int to) {
+  Sequence best;
+  if (from == to) return best;
+  if (to == 1) return best.Text("\r");
+  best.Csi(to, 'G');
+  Sequence relative;
+  if (to < from && from - to <= 4)
+    relative.Repeat('\b', from - to);
+  else
+    relative.Csi(to > from ? to - from : from - to, to > from ? 'C' : 'D');
+  return relative.size < best.size ? relative : best;
+}
+
+// From a known row to another one; never past the bottom row, so LF does not scroll.
+Sequence Vertical(int from, int to) {
+  Sequence s;
+  if (to > from && to - from <= 3) return s.Repeat('\n', to - from);
+  if (to > from) return s.Csi(to - from, 'B');
+  if (to < from) return s.Csi(from - to, 'A');
+  return s;
+}
+
+}  // namespace
+
+TerminalDevice::TerminalDevice(int fd, int rows, int columns, const OutputCharset& charset)
+    : fd_(fd), rows_(rows), columns_(columns), charset_(&charset) {}
+
+void TerminalDevice::QuerySize(int fd, int& rows, int& columns) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows = size.ws_row;
+    columns = size.ws_col;
+  } else {
+    rows = 24;
+    columns = 80;
+  }
+}
+
+CellPosition TerminalDevice::Clamped(CellPosition p) const {
+  if (p.column < 1) p.column = 1;
+  if (p.column > columns_) p.column = columns_;
+  if (p.row < 1) p.row = 1;
+  if (p.row > rows_) p.row = rows_;
+  return p;
+}
+
+void TerminalDevice::MoveTo(int row, int column) {
+  if (terminal_known_ && terminal_.row == row &&
+      (column == kAnyColumn || terminal_.column == column))
+    return;
+  const int target_column =
+      column != kAnyColumn ? column : (terminal_known_ ? terminal_.column : 1);
+  Sequence best = AbsolutePosition(row, target_column);
+  if (terminal_known_) {
+    Sequence relative = Horizontal(terminal_.column, target_column);
+    relative.Then(Vertical(terminal_.row, row));
+    if (relative.size < best.size) best = relative;
+  }
+  Append(best.bytes, best.size);
+  terminal_ = {target_column, row};
+  terminal_known_ = true;
+}
+
+void TerminalDevice::FillRow(int row, int left, int width) {
+  if (row < 1 || row > rows_ || width <= 0) return;
+  if (left <= 1 && left + width - 1 >= columns_) {
+    MoveTo(row, kAnyColumn);
+    Append("\x1b[2K", 4);
+    return;
+  }
+  MoveTo(row, left);
+  Sequence s;
+  if (left + width - 1 >= columns_)
+    s.Text("\x1b[K");
+  else
+    s.Csi(width, 'X');
+  Append(s.bytes, s.size);
+}
+
+void TerminalDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, std::size_t count) {
+  if (count == 0) return;
+  start = Clamped(start);
+  if (count > static_cast<std::size_t>(columns_ - start.column + 1))
+    count = static_cast<std::size_t>(columns_ - start.column + 1);
+  MoveTo(start.row, start.column);
+  for (std::size_t i = 0; i < count; ++i) {
+    const OutputCharset::Encoded& form = charset_->CellForm(bytes[i]);
+    Append(form.bytes, form.size);
+  }
+  terminal_.column += static_cast<int>(count);
+  // With the last column filled, terminals differ on where the cursor is.
+  if (terminal_.column > columns_) terminal_known_ = false;
+}
+
+void TerminalDevice::ScrollUp(const Window& window) {
+  if (window.top <= 1 && window.bottom >= rows_) {
+    // A line feed on the bottom row scrolls the whole screen; the top row goes to the
+    // scrollback and the new bottom row is blank in the colours in effect.
+    MoveTo(rows_, kAnyColumn);
+    Append("\n", 1);
+    return;
+  }
+  // A window smaller than the screen: scroll its rows within a scroll region (which
+  // spans the full width of the screen).
+  Sequence s;
+  s.Text("\x1b[").Number(window.top).Text(";").Number(window.bottom).Text("r");
+  s.Then(AbsolutePosition(window.bottom, 1)).Text("\n\x1b[r");
+  Append(s.bytes, s.size);
+  terminal_known_ = false;  // setting the scroll region homes the cursor
+}
+
+void TerminalDevice::Present() {
+  MoveTo(cursor_.row, cursor_.column);
+  Send();
+}
+
+void TerminalDevice::Append(const char* bytes, std::size_t size) {
+  if (count_ + size > sizeof buffer_) Send();
+  std::memcpy(buffer_ + count_, bytes, size);
+  count_ += size;
+}
+
+void TerminalDevice::Send() {
+  if (count_ > 0 && !failed_) {
+    failed_ = !WriteAll(fd_, buffer_, count_);
+    bytes_sent_ += count_;
+  }
+  count_ = 0;
+}
+
+}  // namespace console

@@ -1,0 +1,47 @@
+// Keyboard events from the terminal of standard input, in raw mode, through KeyDecoder.
+//
+// Waiting blocks in poll() on the terminal: without a timeout while nothing is pending,
+// with the Esc timeout while a lone Esc (or an incomplete sequence) waits. Hang-up, end of
+// file or a read error end the input at once.
+//
+// Where the terminal offers the progressive keyboard enhancement, it is switched on for
+// the run so that key releases and the keypad keys are reported (and the Alt composition
+// works); the terminal then sends Ctrl+C and the quit key as key codes, and this class
+// raises their signals itself, as the terminal's line discipline would have.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/posix/key_decoder.h"
+#include "console/screen/key_input.h"
+#include "platform/posix/terminal_session.h"
+
+namespace console {
+
+class TerminalKeyInput final : public KeyInput {
+ public:
+  TerminalKeyInput(int fd, const TerminalCharacters& characters);
+
+  // Asks the terminal (through output_fd, the same terminal) for its keyboard
+  // enhancement, waiting at most wait_ms for the answers; when it has one, switches it on
+  // for the run and arranges for it to be switched off at the end. True when on.
+  bool EnableEnhancedKeyboard(int output_fd, int wait_ms);
+
+  bool TakeEvent(KeyEvent& event) override;
+  bool WaitForEvents() override;
+
+ private:
+  // Reads what the terminal has sent; false at hang-up, end of file or a read error.
+  bool ReadAvailable();
+
+  int fd_;
+  TerminalCharacters characters_;
+  KeyDecoder decoder_;
+  bool ended_ = false;
+};
+
+// Milliseconds of a monotonic clock.
+std::uint64_t MonotonicMilliseconds();
+
+}  // namespace console

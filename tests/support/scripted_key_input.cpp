@@ -1,0 +1,122 @@
+#include "support/scripted_key_input.h"
+
+namespace console {
+namespace {
+
+constexpr std::uint8_t kScanF1 = 59;
+
+std::uint8_t VirtualKeyOf(KeyModifier modifier) {
+  switch (modifier) {
+    case kLeftAlt:
+    case kRightAlt:
+      return kVkAlt;
+    case kLeftCtrl:
+    case kRightCtrl:
+      return kVkControl;
+    case kShift:
+      return kVkShift;
+    default:
+      return kVkOther;
+  }
+}
+
+// The keys on the right of the keyboard carry the enhanced-key flag.
+std::uint16_t EnhancedFlagOf(KeyModifier modifier) {
+  return (modifier == kRightAlt || modifier == kRightCtrl) ? std::uint16_t{kEnhancedKey}
+                                                           : std::uint16_t{0};
+}
+
+}  // namespace
+
+std::uint8_t KeypadScanCode(int digit) {
+  static constexpr std::uint8_t kScanByDigit[10] = {
+      kScanInsert, kScanEnd,   kScanDown, kScanPageDown, kScanLeft,
+      kScanCenter, kScanRight, kScanHome, kScanUp,       kScanPageUp};
+  return (digit >= 0 && digit <= 9) ? kScanByDigit[digit] : std::uint8_t{kScanNone};
+}
+
+ScriptedKeyInput::ScriptedKeyInput(std::size_t capacity) {
+  events_.reserve(capacity);
+}
+
+bool ScriptedKeyInput::TakeEvent(KeyEvent& event) {
+  if (next_ >= events_.size()) return false;
+  event = events_[next_++];
+  return true;
+}
+
+ScriptedKeyInput& ScriptedKeyInput::Push(const KeyEvent& event) {
+  if (events_.size() < events_.capacity()) {
+    events_.push_back(event);
+  } else {
+    overflowed_ = true;
+  }
+  return *this;
+}
+
+ScriptedKeyInput& ScriptedKeyInput::Add(bool pressed, std::uint8_t virtual_key,
+                                        std::uint8_t scan_code, std::uint8_t character,
+                                        std::uint16_t extra_modifiers) {
+  return Push(KeyEvent{pressed, virtual_key, scan_code, character,
+                       static_cast<std::uint16_t>(held_ | extra_modifiers)});
+}
+
+ScriptedKeyInput& ScriptedKeyInput::Byte(std::uint8_t character, std::uint8_t scan_code) {
+  return Add(true, kVkOther, scan_code, character, 0);
+}
+
+ScriptedKeyInput& ScriptedKeyInput::Text(std::string_view bytes) {
+  for (const char c : bytes) Byte(static_cast<std::uint8_t>(c));
+  return *this;
+}
+
+ScriptedKeyInput& ScriptedKeyInput::Enter() {
+  return Byte(13, kScanEnter);
+}
+
+ScriptedKeyInput& ScriptedKeyInput::TwoByte(std::uint8_t scan_code) {
+  return Add(true, kVkOther, scan_code, 0, 0);
+}
+
+ScriptedKeyInput& ScriptedKeyInput::FunctionKey(int number) {
+  return TwoByte(static_cast<std::uint8_t>(kScanF1 + number - 1));
+}
+
+ScriptedKeyInput& ScriptedKeyInput::CursorKey(std::uint8_t scan_code) {
+  return Add(true, kVkOther, scan_code, 0, kEnhancedKey);
+}
+
+ScriptedKeyInput& ScriptedKeyInput::KeypadEnter() {
+  return Add(true, kVkOther, kScanEnter, 13, kEnhancedKey);
+}
+
+ScriptedKeyInput& ScriptedKeyInput::KeypadSlash() {
+  return Add(true, kVkOther, kScanSlash, '/', kEnhancedKey);
+}
+
+ScriptedKeyInput& ScriptedKeyInput::KeypadDigit(int digit) {
+  return Add(true, kVkOther, KeypadScanCode(digit), static_cast<std::uint8_t>('0' + digit), 0);
+}
+
+ScriptedKeyInput& ScriptedKeyInput::Hold(KeyModifier modifier) {
+  held_ |= modifier;
+  return Add(true, VirtualKeyOf(modifier), kScanNone, 0, EnhancedFlagOf(modifier));
+}
+
+ScriptedKeyInput& ScriptedKeyInput::Release(KeyModifier modifier) {
+  held_ &= static_cast<std::uint16_t>(~modifier);
+  return Add(false, VirtualKeyOf(modifier), kScanNone, 0, EnhancedFlagOf(modifier));
+}
+
+ScriptedKeyInput& ScriptedKeyInput::KeyUp(std::uint8_t character, std::uint8_t scan_code) {
+  return Add(false, kVkOther, scan_code, character, 0);
+}
+
+void ScriptedKeyInput::Clear() {
+  events_.clear();  // keeps the reserved capacity
+  next_ = 0;
+  held_ = 0;
+  overflowed_ = false;
+}
+
+}  // namespace console

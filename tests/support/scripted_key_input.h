@@ -1,0 +1,76 @@
+// Keyboard events from a script: a queue of key records given in advance, with helpers
+// that build the records a console reports for ordinary keys, two-byte keys, the cursor
+// block, key releases and held modifiers. Used by tests, benchmarks and fuzzers.
+//
+// The store is reserved at construction; scripting and taking events never allocate.
+// Events beyond the capacity are dropped and reported by Overflowed().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "console/screen/key_input.h"
+
+namespace console {
+
+class ScriptedKeyInput final : public KeyInput {
+ public:
+  static constexpr std::size_t kDefaultCapacity = 4096;
+
+  explicit ScriptedKeyInput(std::size_t capacity = kDefaultCapacity);
+
+  bool TakeEvent(KeyEvent& event) override;
+  // False once every scripted event has been taken: the end of input.
+  bool WaitForEvents() override { return next_ < events_.size(); }
+
+  // Appends one record as it is; the modifiers held by Hold() are not added.
+  ScriptedKeyInput& Push(const KeyEvent& event);
+
+  // The press of a key that gives a character byte (scan code 0 when not given).
+  ScriptedKeyInput& Byte(std::uint8_t character, std::uint8_t scan_code = kScanNone);
+  ScriptedKeyInput& Text(std::string_view bytes);
+  // The main Enter key: character 13.
+  ScriptedKeyInput& Enter();
+  // A key that gives no character (function keys): a two-byte key by its scan code.
+  ScriptedKeyInput& TwoByte(std::uint8_t scan_code);
+  // F1..F10.
+  ScriptedKeyInput& FunctionKey(int number);
+  // A key of the separate cursor and editing block (Home, End, arrows, Insert, Delete, Page
+  // Up/Down): no character, the enhanced-key flag.
+  ScriptedKeyInput& CursorKey(std::uint8_t scan_code);
+  // Enter and / of the numeric keypad: their characters, with the enhanced-key flag.
+  ScriptedKeyInput& KeypadEnter();
+  ScriptedKeyInput& KeypadSlash();
+  // A digit key of the numeric keypad (Num Lock on), by its keypad position.
+  ScriptedKeyInput& KeypadDigit(int digit);
+
+  // The press of Shift, Ctrl or Alt (one KeyModifier bit); it stays held for the events
+  // that follow until Release.
+  ScriptedKeyInput& Hold(KeyModifier modifier);
+  ScriptedKeyInput& Release(KeyModifier modifier);
+  // The release of an ordinary key (consoles report one after each press).
+  ScriptedKeyInput& KeyUp(std::uint8_t character, std::uint8_t scan_code = kScanNone);
+
+  // Starts the script again from its first event (for benchmarks replaying one script).
+  void Rewind() { next_ = 0; }
+  // Drops every event and every held modifier.
+  void Clear();
+  bool Overflowed() const { return overflowed_; }
+  std::size_t Remaining() const { return events_.size() - next_; }
+
+ private:
+  ScriptedKeyInput& Add(bool pressed, std::uint8_t virtual_key, std::uint8_t scan_code,
+                        std::uint8_t character, std::uint16_t extra_modifiers);
+
+  std::vector<KeyEvent> events_;
+  std::size_t next_ = 0;
+  std::uint16_t held_ = 0;  // modifiers held by Hold()
+  bool overflowed_ = false;
+};
+
+// The scan code of a numeric keypad digit position (Num Lock on), e.g. 6 -> 77.
+std::uint8_t KeypadScanCode(int digit);
+
+}  // namespace console
