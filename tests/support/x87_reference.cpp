@@ -1,0 +1,133 @@
+#include "support/x87_reference.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <cstring>
+
+namespace x87_reference {
+namespace {
+
+long double ToLong(SoftBits x) {
+  long double v = 0;
+  std::memcpy(&v, &x.significand, 8);
+  std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &x.sign_exponent, 2);
+  return v;
+}
+
+SoftBits FromLong(long double v) {
+  SoftBits x;
+  std::memcpy(&x.significand, &v, 8);
+  std::memcpy(&x.sign_exponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+  return x;
+}
+
+// The program's control word with invalid operation, division by zero and overflow masked.
+constexpr std::uint16_t kMaskedControlWord = 0x1332 | 0x000D;
+
+// Runs `operation` between clearing the flags and reading them; the volatile accesses
+// keep the operation between the two.
+template <typename Operation>
+std::uint16_t StatusAfter(Operation operation) {
+  std::uint16_t saved = 0;
+  asm volatile("fnstcw %0" : "=m"(saved));
+  const std::uint16_t masked = kMaskedControlWord;
+  asm volatile("fnclex\n\tfldcw %0" : : "m"(masked) : "memory");
+  operation();
+  std::uint16_t status = 0;
+  asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+  asm volatile("fnclex\n\tfldcw %0" : : "m"(saved) : "memory");
+  return status;
+}
+
+// The fault an unmasked exception would raise: invalid, zero divide, overflow.
+std::uint16_t FaultOf(std::uint16_t status) {
+  if (status & 0x01) return arith::soft::kFaultInvalid;
+  if (status & 0x04) return arith::soft::kFaultDivisionByZero;
+  if (status & 0x08) return arith::soft::kFaultOverflow;
+  return arith::soft::kNoFault;
+}
+
+template <typename Op>
+Outcome Binary(SoftBits a, SoftBits b, Op op) {
+  volatile long double x = ToLong(a), y = ToLong(b), result = 0;
+  const std::uint16_t status = StatusAfter([&] { result = op(x, y); });
+  return {FromLong(result), FaultOf(status)};
+}
+
+template <typename Op>
+ValueOutcome<bool> Comparison(SoftBits a, SoftBits b, Op op) {
+  volatile long double x = ToLong(a), y = ToLong(b);
+  volatile bool result = false;
+  const std::uint16_t status = StatusAfter([&] { result = op(x, y); });
+  return {result, FaultOf(status)};
+}
+
+template <typename T>
+ValueOutcome<T> Conversion(SoftBits a) {
+  volatile long double x = ToLong(a);
+  volatile T result = 0;
+  const std::uint16_t status = StatusAfter([&] { result = static_cast<T>(x); });
+  return {result, FaultOf(status)};
+}
+
+}  // namespace
+
+Outcome Add(SoftBits a, SoftBits b) {
+  return Binary(a, b, [](long double x, long double y) { return x + y; });
+}
+Outcome Subtract(SoftBits a, SoftBits b) {
+  return Binary(a, b, [](long double x, long double y) { return x - y; });
+}
+Outcome Multiply(SoftBits a, SoftBits b) {
+  return Binary(a, b, [](long double x, long double y) { return x * y; });
+}
+Outcome Divide(SoftBits a, SoftBits b) {
+  return Binary(a, b, [](long double x, long double y) { return x / y; });
+}
+ValueOutcome<bool> Less(SoftBits a, SoftBits b) {
+  return Comparison(a, b, [](long double x, long double y) { return x < y; });
+}
+ValueOutcome<bool> LessEqual(SoftBits a, SoftBits b) {
+  return Comparison(a, b, [](long double x, long double y) { return x <= y; });
+}
+ValueOutcome<bool> Equal(SoftBits a, SoftBits b) {
+  return Comparison(a, b, [](long double x, long double y) { return x == y; });
+}
+
+Outcome FromDouble(double d) {
+  volatile double x = d;
+  volatile long double result = 0;
+  const std::uint16_t status = StatusAfter([&] { result = x; });
+  return {FromLong(result), FaultOf(status)};
+}
+Outcome FromInt64(std::int64_t v) {
+  volatile std::int64_t x = v;
+  volatile long double result = 0;
+  const std::uint16_t status = StatusAfter([&] { result = static_cast<long double>(x); });
+  return {FromLong(result), FaultOf(status)};
+}
+Outcome FromUint64(std::uint64_t v) {
+  volatile std::uint64_t x = v;
+  volatile long double result = 0;
+  const std::uint16_t status = StatusAfter([&] { result = static_cast<long double>(x); });
+  return {FromLong(result), FaultOf(status)};
+}
+
+ValueOutcome<double> ToDouble(SoftBits a) {
+  volatile long double x = ToLong(a);
+  volatile double result = 0;
+  const std::uint16_t status = StatusAfter([&] { result = static_cast<double>(x); });
+  return {result, FaultOf(status)};
+}
+
+ValueOutcome<std::int64_t> ToInt32(SoftBits a) {
+  const ValueOutcome<int> r = Conversion<int>(a);
+  return {r.value, r.fault};
+}
+ValueOutcome<std::int64_t> ToInt64(SoftBits a) {
+  return Conversion<std::int64_t>(a);
+}
+
+}  // namespace x87_reference
+
+#endif
