@@ -380,6 +380,34 @@ constexpr Outcome FromDouble(double d) {
   return detail::Exact({negative, field - 1023, kIntegerBit | fraction << 11});
 }
 
+// A binary128 value (its two 64-bit halves) rounded once to the format.
+constexpr Outcome FromBinary128(std::uint64_t high, std::uint64_t low) {
+  const bool negative = (high >> 63) != 0;
+  const int field = static_cast<int>(high >> 48) & 0x7FFF;
+  std::uint64_t top = high & 0x0000FFFFFFFFFFFFu;
+  if (field == 0x7FFF) {
+    if (top == 0 && low == 0) return {SoftBits::Infinity(negative), kNoFault};
+    if ((top >> 47) == 0) return {SoftBits::Indefinite(), kFaultInvalid};
+    return {SoftBits::Make(negative, kMaxExponentField, kIntegerBit | top << 15 | low >> 49),
+            kNoFault};
+  }
+  if (field == 0 && top == 0 && low == 0) return {SoftBits::Zero(negative), kNoFault};
+  if (field != 0) top |= std::uint64_t{1} << 48;
+  // (top:low)·2^(exponent - 112), normalized to the top bit of 128.
+  int exponent = (field == 0 ? 1 : field) - kExponentBias + 15;
+  if (top == 0) {
+    top = low;
+    low = 0;
+    exponent -= 64;
+  }
+  const int shift = std::countl_zero(top);
+  if (shift > 0) {
+    top = (top << shift) | (low >> (64 - shift));
+    low <<= shift;
+  }
+  return detail::RoundAndPack(negative, exponent - shift, top, low);
+}
+
 // The exact value of a 64-bit integer given as sign and magnitude.
 constexpr SoftBits FromInteger(bool negative, std::uint64_t magnitude) {
   if (magnitude == 0) return SoftBits::Zero(false);
