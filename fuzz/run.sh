@@ -9,7 +9,7 @@ build=$1
 seconds=${2:-30}
 root=$(cd "$(dirname "$0")" && pwd)
 status=0
-for target in parse_integer parse_real format_real line_input dialogue; do
+for target in parse_integer parse_real format_real line_input dialogue soft_arith; do
   binary=$build/fuzz/${target}_fuzz
   [ -x "$binary" ] || continue
   work=$root/out/$target

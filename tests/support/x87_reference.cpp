@@ -54,19 +54,60 @@ Outcome Binary(SoftBits a, SoftBits b, Op op) {
   return {FromLong(result), FaultOf(status)};
 }
 
-template <typename Op>
-ValueOutcome<bool> Comparison(SoftBits a, SoftBits b, Op op) {
-  volatile long double x = ToLong(a), y = ToLong(b);
-  volatile bool result = false;
-  const std::uint16_t status = StatusAfter([&] { result = op(x, y); });
+// The comparison instructions themselves, as GCC compiles the operators: the relational
+// ones with fcomi (any NaN operand is invalid), equality with fucomi (only a signaling NaN
+// is). Clang uses fucomi for all of them, so the operators cannot stand in here.
+enum class Relation { kLess, kLessEqual, kEqual };
+
+ValueOutcome<bool> Comparison(SoftBits a, SoftBits b, Relation relation) {
+  const long double x = ToLong(a), y = ToLong(b);
+  unsigned char above = 0, above_equal = 0, equal = 0, ordered = 0;
+  const std::uint16_t status = StatusAfter([&] {
+    if (relation == Relation::kEqual) {
+      asm volatile(
+          "fldt %[x]\n\tfldt %[y]\n\tfucomip %%st(1), %%st\n\tfstp %%st(0)\n\t"
+          "sete %[equal]\n\tsetnp %[ordered]"
+          : [equal] "=m"(equal), [ordered] "=m"(ordered)
+          : [x] "m"(x), [y] "m"(y)
+          : "cc", "st", "st(1)", "memory");
+    } else {
+      // y against x: "x < y" is "y above x", as GCC writes it.
+      asm volatile(
+          "fldt %[x]\n\tfldt %[y]\n\tfcomip %%st(1), %%st\n\tfstp %%st(0)\n\t"
+          "seta %[above]\n\tsetae %[above_equal]"
+          : [above] "=m"(above), [above_equal] "=m"(above_equal)
+          : [x] "m"(x), [y] "m"(y)
+          : "cc", "st", "st(1)", "memory");
+    }
+  });
+  bool result = false;
+  switch (relation) {
+    case Relation::kLess:
+      result = above != 0;
+      break;
+    case Relation::kLessEqual:
+      result = above_equal != 0;
+      break;
+    case Relation::kEqual:
+      result = equal != 0 && ordered != 0;
+      break;
+  }
   return {result, FaultOf(status)};
 }
 
+// The truncating conversions as instructions (fisttp): a cast would be undefined behaviour
+// for exactly the operands whose fault is compared.
 template <typename T>
-ValueOutcome<T> Conversion(SoftBits a) {
-  volatile long double x = ToLong(a);
-  volatile T result = 0;
-  const std::uint16_t status = StatusAfter([&] { result = static_cast<T>(x); });
+ValueOutcome<std::int64_t> Truncation(SoftBits a) {
+  const long double x = ToLong(a);
+  T result = 0;
+  const std::uint16_t status = StatusAfter([&] {
+    if constexpr (sizeof(T) == 4) {
+      asm volatile("fldt %1\n\tfisttpl %0" : "=m"(result) : "m"(x) : "st", "memory");
+    } else {
+      asm volatile("fldt %1\n\tfisttpll %0" : "=m"(result) : "m"(x) : "st", "memory");
+    }
+  });
   return {result, FaultOf(status)};
 }
 
@@ -85,13 +126,13 @@ Outcome Divide(SoftBits a, SoftBits b) {
   return Binary(a, b, [](long double x, long double y) { return x / y; });
 }
 ValueOutcome<bool> Less(SoftBits a, SoftBits b) {
-  return Comparison(a, b, [](long double x, long double y) { return x < y; });
+  return Comparison(a, b, Relation::kLess);
 }
 ValueOutcome<bool> LessEqual(SoftBits a, SoftBits b) {
-  return Comparison(a, b, [](long double x, long double y) { return x <= y; });
+  return Comparison(a, b, Relation::kLessEqual);
 }
 ValueOutcome<bool> Equal(SoftBits a, SoftBits b) {
-  return Comparison(a, b, [](long double x, long double y) { return x == y; });
+  return Comparison(a, b, Relation::kEqual);
 }
 
 Outcome FromDouble(double d) {
@@ -114,18 +155,19 @@ Outcome FromUint64(std::uint64_t v) {
 }
 
 ValueOutcome<double> ToDouble(SoftBits a) {
-  volatile long double x = ToLong(a);
-  volatile double result = 0;
-  const std::uint16_t status = StatusAfter([&] { result = static_cast<double>(x); });
+  const long double x = ToLong(a);
+  double result = 0;
+  const std::uint16_t status = StatusAfter([&] {
+    asm volatile("fldt %1\n\tfstpl %0" : "=m"(result) : "m"(x) : "st", "memory");
+  });
   return {result, FaultOf(status)};
 }
 
 ValueOutcome<std::int64_t> ToInt32(SoftBits a) {
-  const ValueOutcome<int> r = Conversion<int>(a);
-  return {r.value, r.fault};
+  return Truncation<std::int32_t>(a);
 }
 ValueOutcome<std::int64_t> ToInt64(SoftBits a) {
-  return Conversion<std::int64_t>(a);
+  return Truncation<std::int64_t>(a);
 }
 
 }  // namespace x87_reference
