@@ -1,19 +1,18 @@
 #include "failure/runtime_error.h"
 
-#include <unistd.h>
-
 #include "console/console_layer.h"
 #include "platform/posix/standard_console.h"
 #include "failure/console_result.h"
-#include "failure/fault_handler.h"
 #include "failure/report.h"
+#include "platform/fault_handler.h"
+#include "platform/process_services.h"
 
 namespace failure {
 namespace {
 
 FailureRecord record;
 
-void EndWithExit(int exit_code) { _exit(exit_code); }
+void EndWithExit(int exit_code) { platform::EndProcess(exit_code); }
 ProcessEnd process_end = EndWithExit;
 
 [[noreturn]] void RunExitSteps() {
@@ -30,9 +29,9 @@ ProcessEnd process_end = EndWithExit;
   FlushReportStream();
   // The terminal gets back the state it had before the run.
   console::ReleaseStandardConsole();
-  RemoveFaultHandler();
+  platform::RemoveFaultHandler();
   process_end(record.ProcessExitCode);
-  _exit(record.ProcessExitCode);
+  platform::EndProcess(record.ProcessExitCode);
 }
 
 }  // namespace
