@@ -105,6 +105,12 @@ void OpenReportStream() {
 }
 
 void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame) {
+  WriteReportHead(number, location);
+  WriteReportTrace(frame);
+  EndReport();
+}
+
+void WriteReportHead(std::uint16_t number, std::uintptr_t location) {
   char line[64];
   char digits[8];
   int n = 0;
@@ -124,10 +130,14 @@ void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame) {
   Put(line, size);
   PutLineEnd();
   PutLocationLine(location);
+}
+
+void WriteReportTrace(void* frame) {
   FindStackBounds();
   WalkTrace(frame);
-  PutLineEnd();
 }
+
+void EndReport() { PutLineEnd(); }
 
 void FlushReportStream() { Deliver(); }
 
