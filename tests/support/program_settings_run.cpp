@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "failure/fault_handler.h"
+#include "platform/fault_handler.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
@@ -62,7 +62,7 @@ void DescribeAndEnd(int exit_code) {
 void RunUnderProgramSettings(const std::function<void()>& body) {
   for (auto& function : known_functions) function.bounds = FindFunction(function.symbol);
   dup2(STDERR_FILENO, STDOUT_FILENO);
-  failure::InstallFaultHandler();
+  platform::InstallFaultHandler();
   failure::LoadFloatingPointSettings();
   failure::OpenReportStream();
   failure::SetProcessEnd(DescribeAndEnd);
