@@ -1,14 +1,16 @@
-// The bits of an 80-bit value, laid out as the x87 stores one: a 64-bit significand with
-// an explicit integer bit, then a 16-bit word of sign (top bit) and biased exponent.
+// The bits of an 80-bit value as the software arithmetic holds them: the fields of
+// Extended80Bits, with the encodings its operations deliver.
 #pragma once
 
 #include <cstdint>
 
+#include "arith/formats.h"
+
 namespace arith::soft {
 
-inline constexpr int kExponentBias = 16383;
-inline constexpr int kMaxExponentField = 0x7FFF;
-inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+inline constexpr int kExponentBias = Extended80Bits::kExponentBias;
+inline constexpr int kMaxExponentField = Extended80Bits::kMaxBiasedExponent;
+inline constexpr std::uint64_t kIntegerBit = Extended80Bits::kIntegerBit;
 inline constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 
 struct SoftBits {

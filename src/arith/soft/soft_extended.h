@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "arith/formats.h"
 #include "arith/soft/soft_core.h"
 #include "arith/soft/soft_fault.h"
 
@@ -218,3 +219,36 @@ class SoftExtended {
 }
 
 }  // namespace arith
+
+// The program's interface to its 80-bit arithmetic (see real.h), on the software type.
+#if defined(NEWTON_SOFT_EXTENDED)
+
+using Extended = arith::SoftExtended;
+
+namespace arith {
+
+constexpr Extended80Bits ExtendedBits(Extended x) {
+  return {x.Bits().significand, x.Bits().sign_exponent};
+}
+constexpr Extended ExtendedFromBits(Extended80Bits bits) {
+  return Extended::FromBits({bits.significand, bits.sign_exponent});
+}
+
+}  // namespace arith
+
+constexpr Extended Magnitude(Extended x) {
+  return Abs(x);
+}
+
+// An overflow of the store raises its error inside the call, at its return point.
+[[gnu::always_inline]] inline double StoreReal(Extended v) {
+  return arith::StoreDouble(v);
+}
+
+// Every software operation raises its fault before it returns: nothing is ever pending.
+inline void AwaitFloatingPoint() {}
+constexpr Extended Settled(Extended v) {
+  return v;
+}
+
+#endif
