@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <typeinfo>
 
 #include "platform/fault_handler.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
+#include "real.h"
 #include "support/function_bounds.h"
 
 namespace testing_support {
@@ -24,8 +27,8 @@ struct NamedFunction {
 NamedFunction known_functions[] = {
     {"FUNC", "FUNC", {}},
     {"NEWTON", "NEWTON", {}},
-    {"ExpExtended", "_ZN6solver11ExpExtendedEe", {}},
-    {"LnExtended", "_ZN6solver10LnExtendedEe", {}},
+    {"ExpExtended", "_ZN6solver11ExpExtendedE", {}},
+    {"LnExtended", "_ZN6solver10LnExtendedE", {}},
 };
 
 const char* RoutineOf(std::uintptr_t location) {
@@ -60,7 +63,12 @@ void DescribeAndEnd(int exit_code) {
 }  // namespace
 
 void RunUnderProgramSettings(const std::function<void()>& body) {
-  for (auto& function : known_functions) function.bounds = FindFunction(function.symbol);
+  for (auto& function : known_functions) {
+    // The solver's functions of Extended: its mangled name ends theirs (typeid names are
+    // mangled type names).
+    const std::string symbol = function.symbol;
+    function.bounds = FindFunction(symbol.back() == 'E' ? symbol + typeid(Extended).name() : symbol);
+  }
   dup2(STDERR_FILENO, STDOUT_FILENO);
   platform::InstallFaultHandler();
   failure::LoadFloatingPointSettings();

@@ -369,7 +369,9 @@ constexpr Outcome FromDouble(double d) {
   if (field == 0x7FF) {
     if (fraction == 0) return {SoftBits::Infinity(negative), kNoFault};
     const SoftBits nan = SoftBits::Make(negative, kMaxExponentField, kIntegerBit | fraction << 11);
-    if ((fraction >> 51) == 0) return {SoftBits::Indefinite(), kFaultInvalid};
+    if ((fraction >> 51) == 0)  // signaling: delivered quiet when the fault is masked
+      return {SoftBits::Make(negative, kMaxExponentField, nan.significand | kQuietBit),
+              kFaultInvalid};
     return {nan, kNoFault};
   }
   if (field == 0) {

@@ -127,8 +127,9 @@ class SoftExtended {
   constexpr SoftExtended(unsigned long v) : bits_(soft::FromInteger(false, v)) {}
   constexpr SoftExtended(unsigned long long v) : bits_(soft::FromInteger(false, v)) {}
   [[gnu::always_inline]] constexpr SoftExtended(double d) : bits_(soft::Widen(d)) {}
-  // Constants only: a long double literal of the source.
-  consteval SoftExtended(long double v) : bits_(soft::FromLongDouble(v)) {}
+  // A long double, above all a literal of the source: rounded once to the format (exact
+  // where long double is the x87 format).
+  constexpr SoftExtended(long double v) : bits_(soft::FromLongDouble(v)) {}
 
   static constexpr SoftExtended FromBits(soft::SoftBits bits) {
     SoftExtended x;
@@ -148,6 +149,8 @@ class SoftExtended {
   [[gnu::always_inline]] constexpr explicit operator long long() const {
     return soft::Truncate64(bits_);
   }
+  // The store to binary64: a value beyond its range overflows.
+  [[gnu::always_inline]] constexpr explicit operator double() const { return soft::Store(bits_); }
 
   // The change of sign and the magnitude never fault, whatever the operand.
   constexpr SoftExtended operator-() const {
@@ -219,6 +222,46 @@ class SoftExtended {
 }
 
 }  // namespace arith
+
+// The format's limits, as for a built-in floating-point type.
+template <>
+class std::numeric_limits<arith::SoftExtended> {
+  using T = arith::SoftExtended;
+  static constexpr T Of(std::uint16_t sign_exponent, std::uint64_t significand) {
+    return T::FromBits({significand, sign_exponent});
+  }
+
+ public:
+  static constexpr bool is_specialized = true;
+  static constexpr bool is_signed = true;
+  static constexpr bool is_integer = false;
+  static constexpr bool is_exact = false;
+  static constexpr bool has_infinity = true;
+  static constexpr bool has_quiet_NaN = true;
+  static constexpr bool has_signaling_NaN = true;
+  static constexpr bool is_iec559 = false;  // the explicit integer bit
+  static constexpr bool is_bounded = true;
+  static constexpr int radix = 2;
+  static constexpr int digits = 64;
+  static constexpr int digits10 = 18;
+  static constexpr int max_digits10 = 21;
+  static constexpr int min_exponent = -16381;
+  static constexpr int max_exponent = 16384;
+  static constexpr int min_exponent10 = -4931;
+  static constexpr int max_exponent10 = 4932;
+  static constexpr std::float_round_style round_style = std::round_to_nearest;
+  static constexpr T min() noexcept { return Of(0x0001, arith::soft::kIntegerBit); }
+  static constexpr T max() noexcept { return Of(0x7FFE, ~std::uint64_t{0}); }
+  static constexpr T lowest() noexcept { return Of(0xFFFE, ~std::uint64_t{0}); }
+  static constexpr T epsilon() noexcept { return Of(0x3FC0, arith::soft::kIntegerBit); }
+  static constexpr T round_error() noexcept { return Of(0x3FFE, arith::soft::kIntegerBit); }
+  static constexpr T infinity() noexcept { return Of(0x7FFF, arith::soft::kIntegerBit); }
+  static constexpr T quiet_NaN() noexcept {
+    return Of(0x7FFF, arith::soft::kIntegerBit | arith::soft::kQuietBit);
+  }
+  static constexpr T signaling_NaN() noexcept { return Of(0x7FFF, arith::soft::kIntegerBit | 1); }
+  static constexpr T denorm_min() noexcept { return Of(0x0000, 1); }
+};
 
 // The program's interface to its 80-bit arithmetic (see real.h), on the software type.
 #if defined(NEWTON_SOFT_EXTENDED)

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "failure/runtime_error.h"
 #include "support/function_bounds.h"
@@ -81,6 +82,18 @@ TEST(SoftExtended, Binary128ConstantsRoundLikeTheX87Literals) {
 }
 #endif
 
+// Until the program's settings make them trap, faults deliver the x87's masked results.
+TEST(SoftExtended, MaskedFaultsDeliverTheDefaultResults) {
+  const SoftExtended large = 1e300, zero = 0.0;
+  EXPECT_EQ((std::numeric_limits<SoftExtended>::max() * 2).Bits(),
+            Bits(0x7FFF, 0x8000000000000000));
+  EXPECT_EQ(arith::StoreDouble(large * large), std::numeric_limits<double>::infinity());
+  EXPECT_EQ((-SoftExtended(1) / zero).Bits(), Bits(0xFFFF, 0x8000000000000000));
+  EXPECT_EQ((zero / zero).Bits(), Bits(0xFFFF, 0xC000000000000000));
+  EXPECT_EQ(static_cast<int>(large), INT32_MIN);
+  EXPECT_FALSE(zero / zero < 1);
+}
+
 // A routine that performs one faulting operation. It records its own frame first: the
 // error must be located at the operation's return point inside it, in that frame.
 void* faulting_routine_frame = nullptr;
@@ -116,6 +129,7 @@ void DescribeAndExit(int exit_code) {
 void RunFaultingRoutine(int which, double operand) {
   dup2(STDERR_FILENO, STDOUT_FILENO);
   failure::SetProcessEnd(DescribeAndExit);
+  arith::soft::SetFaultsTrap(true);
   volatile double sink = SoftFaultingRoutine(which, operand);
   (void)sink;
   std::_Exit(0);
