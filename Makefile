@@ -12,7 +12,7 @@ BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 CLANG ?= clang
 CLANGXX ?= clang++
 
-.PHONY: all build run test test-requirements bench fuzz install clean
+.PHONY: all build run test test-requirements bench fuzz install clean soft test-soft
 
 all: build
 
@@ -46,6 +46,20 @@ test: test-requirements
 	@$(call configure,-DNEWTON_TESTS=ON)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# x86-64 on the software 80-bit arithmetic (the one other processors use), beside the x87 build.
+SOFT_BUILD ?= build-soft
+soft:
+	@$(call configure_soft,-DNEWTON_TESTS=OFF)
+	cmake --build $(SOFT_BUILD) -j $(JOBS) --target newton-calc
+
+test-soft: test-requirements
+	@$(call configure_soft,-DNEWTON_TESTS=ON)
+	cmake --build $(SOFT_BUILD) -j $(JOBS)
+	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+configure_soft = cmake -S . -B $(SOFT_BUILD) -DCMAKE_BUILD_TYPE=Release -DNEWTON_SOFT_ARITHMETIC=ON \
+	  $(1) $(CMAKE_FLAGS) || { rm -f $(SOFT_BUILD)/CMakeCache.txt; exit 1; }
 
 # The benchmarks, then the whole-process figure against a minimal C program.
 bench:

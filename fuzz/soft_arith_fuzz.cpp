@@ -28,11 +28,13 @@ void CheckSame(const char* what, SoftBits a, SoftBits b, const soft::Outcome& so
                const soft::Outcome& x87) {
   FUZZ_CHECK(soft_result.fault == x87.fault && (x87.fault != 0 || soft_result.value == x87.value),
              "%04X:%016llX %s %04X:%016llX: soft %04X:%016llX fault %d, x87 %04X:%016llX fault %d",
-             a.sign_exponent, static_cast<unsigned long long>(a.significand), what, b.sign_exponent,
-             static_cast<unsigned long long>(b.significand), soft_result.value.sign_exponent,
+             static_cast<unsigned>(a.sign_exponent), static_cast<unsigned long long>(a.significand),
+             what, static_cast<unsigned>(b.sign_exponent),
+             static_cast<unsigned long long>(b.significand),
+             static_cast<unsigned>(soft_result.value.sign_exponent),
              static_cast<unsigned long long>(soft_result.value.significand), soft_result.fault,
-             x87.value.sign_exponent, static_cast<unsigned long long>(x87.value.significand),
-             x87.fault);
+             static_cast<unsigned>(x87.value.sign_exponent),
+             static_cast<unsigned long long>(x87.value.significand), x87.fault);
 }
 
 template <typename T>
@@ -46,8 +48,9 @@ void CheckSameValue(const char* what, SoftBits a, const soft::ValueOutcome<T>& s
     same_value = soft_result.value == x87.value;
   }
   FUZZ_CHECK(soft_result.fault == x87.fault && (x87.fault != 0 || same_value),
-             "%s %04X:%016llX: soft fault %d, x87 fault %d", what, a.sign_exponent,
-             static_cast<unsigned long long>(a.significand), soft_result.fault, x87.fault);
+             "%s %04X:%016llX: soft fault %d, x87 fault %d", what,
+             static_cast<unsigned>(a.sign_exponent), static_cast<unsigned long long>(a.significand),
+             soft_result.fault, x87.fault);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ namespace detail {
 
 enum class Kind { kZero, kFinite, kInfinity, kQuietNaN, kSignalingNaN, kUnsupported };
 
-constexpr Kind KindOf(SoftBits x) {
+[[gnu::always_inline]] constexpr Kind KindOf(SoftBits x) {
   const int field = x.ExponentField();
   const bool integer_bit = (x.significand & kIntegerBit) != 0;
   if (field == 0) return x.significand == 0 ? Kind::kZero : Kind::kFinite;  // (pseudo-)denormal
@@ -57,7 +57,7 @@ struct Unpacked {
   std::uint64_t significand;
 };
 
-constexpr Unpacked Unpack(SoftBits x) {
+[[gnu::always_inline]] constexpr Unpacked Unpack(SoftBits x) {
   const int field = x.ExponentField();
   // A (pseudo-)denormal has the weight of the smallest normal exponent.
   int exponent = (field == 0 ? 1 : field) - kExponentBias;
@@ -68,8 +68,23 @@ constexpr Unpacked Unpack(SoftBits x) {
   return {x.Negative(), exponent, significand};
 }
 
+// True when both are normal numbers (the common case, which skips the classification).
+[[gnu::always_inline]] constexpr bool BothNormal(SoftBits a, SoftBits b) {
+  const auto normal = [](SoftBits x) {
+    return static_cast<unsigned>(x.ExponentField() - 1) <
+               static_cast<unsigned>(kMaxExponentField - 1) &&
+           (x.significand & kIntegerBit) != 0;
+  };
+  return normal(a) && normal(b);
+}
+
+[[gnu::always_inline]] constexpr Unpacked UnpackNormal(SoftBits x) {
+  return {x.Negative(), x.ExponentField() - kExponentBias, x.significand};
+}
+
 // (high:low) >>= n, with every bit shifted out folded into the lowest bit.
-constexpr void ShiftRightSticky(std::uint64_t& high, std::uint64_t& low, int n) {
+[[gnu::always_inline]] constexpr void ShiftRightSticky(std::uint64_t& high, std::uint64_t& low,
+                                                       int n) {
   if (n <= 0) return;
   if (n < 64) {
     const std::uint64_t sticky = (low << (64 - n)) != 0 ? 1 : 0;
@@ -89,15 +104,16 @@ constexpr void ShiftRightSticky(std::uint64_t& high, std::uint64_t& low, int n) 
 }
 
 // Rounds to nearest, ties to even, on `rest` (the bits below the kept ones, top bit = half).
-constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t rest) {
+[[gnu::always_inline]] constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t rest) {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
   return rest > kHalf || (rest == kHalf && (kept & 1) != 0);
 }
 
 // The value (significand + rest·2^-64)·2^(exponent - 63), significand normalized, rounded
 // once to the format: onto the grid of the denormals below the smallest normal exponent.
-constexpr Outcome RoundAndPack(bool negative, int exponent, std::uint64_t significand,
-                               std::uint64_t rest) {
+[[gnu::always_inline]] constexpr Outcome RoundAndPack(bool negative, int exponent,
+                                                      std::uint64_t significand,
+                                                      std::uint64_t rest) {
   int field = exponent + kExponentBias;
   if (field < 1) {
     ShiftRightSticky(significand, rest, 1 - field);
@@ -117,13 +133,14 @@ constexpr Outcome RoundAndPack(bool negative, int exponent, std::uint64_t signif
   return {SoftBits::Make(negative, field, significand), kNoFault};
 }
 
-constexpr Outcome Exact(Unpacked u) {
+[[gnu::always_inline]] constexpr Outcome Exact(Unpacked u) {
   return RoundAndPack(u.negative, u.exponent, u.significand, 0);
 }
 
 // The quiet NaN an operation with quiet NaN operands delivers: the one with the larger
 // significand, the positive one when the significands are equal.
-constexpr SoftBits PropagatedNaN(SoftBits a, Kind a_kind, SoftBits b, Kind b_kind) {
+[[gnu::always_inline]] constexpr SoftBits PropagatedNaN(SoftBits a, Kind a_kind, SoftBits b,
+                                                        Kind b_kind) {
   if (a_kind != Kind::kQuietNaN) return b;
   if (b_kind != Kind::kQuietNaN) return a;
   if (a.significand != b.significand) return a.significand > b.significand ? a : b;
@@ -132,7 +149,8 @@ constexpr SoftBits PropagatedNaN(SoftBits a, Kind a_kind, SoftBits b, Kind b_kin
 
 // Invalid operands (unsupported encodings, signaling NaNs) fault; quiet NaNs propagate.
 // True when the outcome is decided.
-constexpr bool NaNOutcome(SoftBits a, Kind a_kind, SoftBits b, Kind b_kind, Outcome& out) {
+[[gnu::always_inline]] constexpr bool NaNOutcome(SoftBits a, Kind a_kind, SoftBits b, Kind b_kind,
+                                                 Outcome& out) {
   if (a_kind == Kind::kUnsupported || b_kind == Kind::kUnsupported ||
       a_kind == Kind::kSignalingNaN || b_kind == Kind::kSignalingNaN) {
     out = {SoftBits::Indefinite(), kFaultInvalid};
@@ -145,25 +163,11 @@ constexpr bool NaNOutcome(SoftBits a, Kind a_kind, SoftBits b, Kind b_kind, Outc
   return false;
 }
 
-// The full 128-bit product of two 64-bit integers, in 32-bit pieces.
-constexpr void MultiplyWide(std::uint64_t a, std::uint64_t b, std::uint64_t& high,
-                            std::uint64_t& low) {
-  const std::uint64_t a_low = a & 0xFFFFFFFFu, a_high = a >> 32;
-  const std::uint64_t b_low = b & 0xFFFFFFFFu, b_high = b >> 32;
-  const std::uint64_t low_low = a_low * b_low;
-  const std::uint64_t high_low = a_high * b_low;
-  const std::uint64_t low_high = a_low * b_high;
-  const std::uint64_t high_high = a_high * b_high;
-  const std::uint64_t middle =
-      (low_low >> 32) + (high_low & 0xFFFFFFFFu) + (low_high & 0xFFFFFFFFu);
-  low = (middle << 32) | (low_low & 0xFFFFFFFFu);
-  high = high_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32);
-}
-
 // (high:low) / divisor for high < divisor and divisor's top bit set: the 64-bit quotient
 // and the remainder, by long division in 32-bit digits.
-constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                                   std::uint64_t& remainder) {
+[[gnu::always_inline]] constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low,
+                                                          std::uint64_t divisor,
+                                                          std::uint64_t& remainder) {
   constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
   const std::uint64_t d_high = divisor >> 32, d_low = divisor & 0xFFFFFFFFu;
   const std::uint64_t n_high = low >> 32, n_low = low & 0xFFFFFFFFu;
@@ -188,29 +192,10 @@ constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::u
 }  // namespace detail
 
 // a + b, or a - b when `subtract`.
-constexpr Outcome AddOrSubtract(SoftBits a, SoftBits b, bool subtract) {
-  using namespace detail;
-  const Kind a_kind = KindOf(a), b_kind = KindOf(b);
-  Outcome out{};
-  if (NaNOutcome(a, a_kind, b, b_kind, out)) return out;
-  const bool b_negative = b.Negative() != subtract;
-  if (a_kind == Kind::kInfinity || b_kind == Kind::kInfinity) {
-    if (a_kind == Kind::kInfinity && b_kind == Kind::kInfinity && a.Negative() != b_negative)
-      return {SoftBits::Indefinite(), kFaultInvalid};
-    return {a_kind == Kind::kInfinity ? a : SoftBits::Infinity(b_negative), kNoFault};
-  }
-  if (b_kind == Kind::kZero) {
-    if (a_kind == Kind::kZero) return {SoftBits::Zero(a.Negative() && b_negative), kNoFault};
-    return Exact(Unpack(a));
-  }
-  if (a_kind == Kind::kZero) {
-    Unpacked u = Unpack(b);
-    u.negative = b_negative;
-    return Exact(u);
-  }
+namespace detail {
 
-  Unpacked x = Unpack(a), y = Unpack(b);
-  y.negative = b_negative;
+// x + y for finite nonzero operands.
+[[gnu::always_inline]] constexpr Outcome AddUnpacked(Unpacked x, Unpacked y) {
   // x: the larger magnitude.
   if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
     const Unpacked t = x;
@@ -251,8 +236,60 @@ constexpr Outcome AddOrSubtract(SoftBits a, SoftBits b, bool subtract) {
   return RoundAndPack(x.negative, exponent, high, low);
 }
 
-constexpr Outcome Multiply(SoftBits a, SoftBits b) {
+}  // namespace detail
+
+[[gnu::always_inline]] constexpr Outcome AddOrSubtract(SoftBits a, SoftBits b, bool subtract) {
   using namespace detail;
+  if (BothNormal(a, b)) [[likely]] {
+    Unpacked y = UnpackNormal(b);
+    y.negative = y.negative != subtract;
+    return AddUnpacked(UnpackNormal(a), y);
+  }
+  const Kind a_kind = KindOf(a), b_kind = KindOf(b);
+  Outcome out{};
+  if (NaNOutcome(a, a_kind, b, b_kind, out)) return out;
+  const bool b_negative = b.Negative() != subtract;
+  if (a_kind == Kind::kInfinity || b_kind == Kind::kInfinity) {
+    if (a_kind == Kind::kInfinity && b_kind == Kind::kInfinity && a.Negative() != b_negative)
+      return {SoftBits::Indefinite(), kFaultInvalid};
+    return {a_kind == Kind::kInfinity ? a : SoftBits::Infinity(b_negative), kNoFault};
+  }
+  if (b_kind == Kind::kZero) {
+    if (a_kind == Kind::kZero) return {SoftBits::Zero(a.Negative() && b_negative), kNoFault};
+    return Exact(Unpack(a));
+  }
+  if (a_kind == Kind::kZero) {
+    Unpacked u = Unpack(b);
+    u.negative = b_negative;
+    return Exact(u);
+  }
+
+  Unpacked y = Unpack(b);
+  y.negative = b_negative;
+  return AddUnpacked(Unpack(a), y);
+}
+
+namespace detail {
+
+// x·y for finite nonzero operands.
+[[gnu::always_inline]] constexpr Outcome MultiplyUnpacked(Unpacked x, Unpacked y) {
+  const UInt128 product = Multiply64(x.significand, y.significand);
+  std::uint64_t high = product.high, low = product.low;
+  int exponent = x.exponent + y.exponent + 1;
+  if ((high & kIntegerBit) == 0) {
+    high = (high << 1) | (low >> 63);
+    low <<= 1;
+    --exponent;
+  }
+  return RoundAndPack(x.negative != y.negative, exponent, high, low);
+}
+
+}  // namespace detail
+
+[[gnu::always_inline]] constexpr Outcome Multiply(SoftBits a, SoftBits b) {
+  using namespace detail;
+  if (BothNormal(a, b)) [[likely]]
+    return MultiplyUnpacked(UnpackNormal(a), UnpackNormal(b));
   const Kind a_kind = KindOf(a), b_kind = KindOf(b);
   Outcome out{};
   if (NaNOutcome(a, a_kind, b, b_kind, out)) return out;
@@ -263,35 +300,13 @@ constexpr Outcome Multiply(SoftBits a, SoftBits b) {
     return {SoftBits::Infinity(negative), kNoFault};
   }
   if (a_kind == Kind::kZero || b_kind == Kind::kZero) return {SoftBits::Zero(negative), kNoFault};
-  const Unpacked x = Unpack(a), y = Unpack(b);
-  std::uint64_t high = 0, low = 0;
-  MultiplyWide(x.significand, y.significand, high, low);
-  int exponent = x.exponent + y.exponent + 1;
-  if ((high & kIntegerBit) == 0) {
-    high = (high << 1) | (low >> 63);
-    low <<= 1;
-    --exponent;
-  }
-  return RoundAndPack(negative, exponent, high, low);
+  return MultiplyUnpacked(Unpack(a), Unpack(b));
 }
 
-constexpr Outcome Divide(SoftBits a, SoftBits b) {
-  using namespace detail;
-  const Kind a_kind = KindOf(a), b_kind = KindOf(b);
-  Outcome out{};
-  if (NaNOutcome(a, a_kind, b, b_kind, out)) return out;
-  const bool negative = a.Negative() != b.Negative();
-  if (a_kind == Kind::kInfinity) {
-    if (b_kind == Kind::kInfinity) return {SoftBits::Indefinite(), kFaultInvalid};
-    return {SoftBits::Infinity(negative), kNoFault};
-  }
-  if (b_kind == Kind::kInfinity) return {SoftBits::Zero(negative), kNoFault};
-  if (b_kind == Kind::kZero) {
-    if (a_kind == Kind::kZero) return {SoftBits::Indefinite(), kFaultInvalid};
-    return {SoftBits::Infinity(negative), kFaultDivisionByZero};
-  }
-  if (a_kind == Kind::kZero) return {SoftBits::Zero(negative), kNoFault};
-  const Unpacked x = Unpack(a), y = Unpack(b);
+namespace detail {
+
+// x / y for finite nonzero operands.
+[[gnu::always_inline]] constexpr Outcome DivideUnpacked(Unpacked x, Unpacked y) {
   // The dividend scaled so that the quotient has exactly 64 bits.
   std::uint64_t high = x.significand, low = 0;
   int exponent = x.exponent - y.exponent - 1;
@@ -313,13 +328,52 @@ constexpr Outcome Divide(SoftBits a, SoftBits b) {
       rest = above_half ? kHalf + 1 : 1;
     }
   }
-  return RoundAndPack(negative, exponent, quotient, rest);
+  return RoundAndPack(x.negative != y.negative, exponent, quotient, rest);
+}
+
+}  // namespace detail
+
+[[gnu::always_inline]] constexpr Outcome Divide(SoftBits a, SoftBits b) {
+  using namespace detail;
+  if (BothNormal(a, b)) [[likely]]
+    return DivideUnpacked(UnpackNormal(a), UnpackNormal(b));
+  const Kind a_kind = KindOf(a), b_kind = KindOf(b);
+  Outcome out{};
+  if (NaNOutcome(a, a_kind, b, b_kind, out)) return out;
+  const bool negative = a.Negative() != b.Negative();
+  if (a_kind == Kind::kInfinity) {
+    if (b_kind == Kind::kInfinity) return {SoftBits::Indefinite(), kFaultInvalid};
+    return {SoftBits::Infinity(negative), kNoFault};
+  }
+  if (b_kind == Kind::kInfinity) return {SoftBits::Zero(negative), kNoFault};
+  if (b_kind == Kind::kZero) {
+    if (a_kind == Kind::kZero) return {SoftBits::Indefinite(), kFaultInvalid};
+    return {SoftBits::Infinity(negative), kFaultDivisionByZero};
+  }
+  if (a_kind == Kind::kZero) return {SoftBits::Zero(negative), kNoFault};
+  return DivideUnpacked(Unpack(a), Unpack(b));
 }
 
 // Compares a with b. `signaling`: any NaN is an invalid operand (the relational operators);
 // otherwise only a signaling one is (equality).
-constexpr ValueOutcome<Ordering> Compare(SoftBits a, SoftBits b, bool signaling) {
+[[gnu::always_inline]] constexpr ValueOutcome<Ordering> Compare(SoftBits a, SoftBits b,
+                                                                bool signaling) {
   using namespace detail;
+  if (BothNormal(a, b)) [[likely]] {
+    // Normal magnitudes order as their exponent fields, then their significands.
+    if (a.Negative() != b.Negative())
+      return {a.Negative() ? Ordering::kLess : Ordering::kGreater, kNoFault};
+    const int a_field = a.ExponentField(), b_field = b.ExponentField();
+    Ordering magnitude = Ordering::kEqual;
+    if (a_field != b_field) {
+      magnitude = a_field < b_field ? Ordering::kLess : Ordering::kGreater;
+    } else if (a.significand != b.significand) {
+      magnitude = a.significand < b.significand ? Ordering::kLess : Ordering::kGreater;
+    }
+    if (a.Negative() && magnitude != Ordering::kEqual)
+      magnitude = magnitude == Ordering::kLess ? Ordering::kGreater : Ordering::kLess;
+    return {magnitude, kNoFault};
+  }
   const Kind a_kind = KindOf(a), b_kind = KindOf(b);
   if (a_kind == Kind::kUnsupported || b_kind == Kind::kUnsupported ||
       a_kind == Kind::kSignalingNaN || b_kind == Kind::kSignalingNaN)
@@ -361,7 +415,7 @@ constexpr ValueOutcome<Ordering> Compare(SoftBits a, SoftBits b, bool signaling)
 }
 
 // The exact value of a binary64 (a signaling NaN is an invalid operand).
-constexpr Outcome FromDouble(double d) {
+[[gnu::always_inline]] constexpr Outcome FromDouble(double d) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
   const bool negative = (bits >> 63) != 0;
   const int field = static_cast<int>(bits >> 52) & 0x7FF;
@@ -379,11 +433,12 @@ constexpr Outcome FromDouble(double d) {
     const int shift = std::countl_zero(fraction);
     return detail::Exact({negative, -1011 - shift, fraction << shift});
   }
-  return detail::Exact({negative, field - 1023, kIntegerBit | fraction << 11});
+  return {SoftBits::Make(negative, field - 1023 + kExponentBias, kIntegerBit | fraction << 11),
+          kNoFault};
 }
 
 // A binary128 value (its two 64-bit halves) rounded once to the format.
-constexpr Outcome FromBinary128(std::uint64_t high, std::uint64_t low) {
+[[gnu::always_inline]] constexpr Outcome FromBinary128(std::uint64_t high, std::uint64_t low) {
   const bool negative = (high >> 63) != 0;
   const int field = static_cast<int>(high >> 48) & 0x7FFF;
   std::uint64_t top = high & 0x0000FFFFFFFFFFFFu;
@@ -411,13 +466,13 @@ constexpr Outcome FromBinary128(std::uint64_t high, std::uint64_t low) {
 }
 
 // The exact value of a 64-bit integer given as sign and magnitude.
-constexpr SoftBits FromInteger(bool negative, std::uint64_t magnitude) {
+[[gnu::always_inline]] constexpr SoftBits FromInteger(bool negative, std::uint64_t magnitude) {
   if (magnitude == 0) return SoftBits::Zero(false);
   const int shift = std::countl_zero(magnitude);
   return detail::Exact({negative, 63 - shift, magnitude << shift}).value;
 }
 
-constexpr SoftBits FromInt64(std::int64_t v) {
+[[gnu::always_inline]] constexpr SoftBits FromInt64(std::int64_t v) {
   const std::uint64_t magnitude =
       v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
   return FromInteger(v < 0, magnitude);
@@ -425,7 +480,7 @@ constexpr SoftBits FromInt64(std::int64_t v) {
 
 // The store to binary64: rounded to 53 bits, onto binary64's denormal grid below its
 // smallest normal; a result beyond the largest binary64 overflows.
-constexpr ValueOutcome<double> ToDouble(SoftBits x) {
+[[gnu::always_inline]] constexpr ValueOutcome<double> ToDouble(SoftBits x) {
   using namespace detail;
   const std::uint64_t sign = x.Negative() ? std::uint64_t{1} << 63 : 0;
   const Kind kind = KindOf(x);
@@ -460,7 +515,8 @@ constexpr ValueOutcome<double> ToDouble(SoftBits x) {
 
 // The conversion to an integer of `bits` bits (32 or 64), truncating towards zero. A NaN,
 // an infinity or a value out of the integer's range is an invalid operation.
-constexpr ValueOutcome<std::int64_t> TruncateToInteger(SoftBits x, int bits) {
+[[gnu::always_inline]] constexpr ValueOutcome<std::int64_t> TruncateToInteger(SoftBits x,
+                                                                              int bits) {
   using namespace detail;
   const Kind kind = KindOf(x);
   const std::int64_t kIndefinite = bits == 64 ? INT64_MIN : INT32_MIN;

@@ -271,7 +271,7 @@ using Extended = arith::SoftExtended;
 namespace arith {
 
 constexpr Extended80Bits ExtendedBits(Extended x) {
-  return {x.Bits().significand, x.Bits().sign_exponent};
+  return {x.Bits().significand, static_cast<std::uint16_t>(x.Bits().sign_exponent)};
 }
 constexpr Extended ExtendedFromBits(Extended80Bits bits) {
   return Extended::FromBits({bits.significand, bits.sign_exponent});

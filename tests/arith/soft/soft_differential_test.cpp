@@ -25,7 +25,7 @@ constexpr SoftBits Bits(std::uint16_t sign_exponent, std::uint64_t significand) 
 
 std::string Show(SoftBits x) {
   char text[40];
-  std::snprintf(text, sizeof text, "%04X:%016llX", x.sign_exponent,
+  std::snprintf(text, sizeof text, "%04X:%016llX", static_cast<unsigned>(x.sign_exponent),
                 static_cast<unsigned long long>(x.significand));
   return text;
 }
