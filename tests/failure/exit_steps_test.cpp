@@ -27,7 +27,11 @@ void Say(const char* text) { [[maybe_unused]] auto n = write(STDERR_FILENO, text
 // A read of an address that is never mapped, out of sight of the sanitizers.
 void TouchUnmappedMemory() {
   std::uintptr_t value = 16;
+#if defined(__aarch64__)
+  asm volatile("ldr %0, [%0]" : "+r"(value) : : "memory");
+#else
   asm volatile("movq (%0), %0" : "+r"(value) : : "memory");
+#endif
 }
 
 void SayBefore() { Say("before\n"); }

@@ -38,13 +38,22 @@ const char* RoutineOf(std::uintptr_t location) {
 }
 
 // The routine that a frame belongs to, from the call just before its return location
-// (a direct call: E8 and a 32-bit displacement).
+// (a direct call: E8 and a 32-bit displacement on x86-64, BL on aarch64).
 const char* RoutineOfFrame(std::uintptr_t return_location) {
+#if defined(__aarch64__)
+  std::uint32_t call;
+  std::memcpy(&call, reinterpret_cast<const void*>(return_location - 4), sizeof call);
+  if ((call & 0xFC000000u) != 0x94000000u) return "unknown";
+  // imm26, a signed count of instructions from the call.
+  const auto offset = static_cast<std::int32_t>(call << 6) >> 6;
+  return RoutineOf(return_location - 4 + static_cast<std::intptr_t>(offset) * 4);
+#else
   const auto* call = reinterpret_cast<const unsigned char*>(return_location - 5);
   if (call[0] != 0xE8) return "unknown";
   std::int32_t displacement;
   std::memcpy(&displacement, call + 1, sizeof displacement);
   return RoutineOf(return_location + static_cast<std::intptr_t>(displacement));
+#endif
 }
 
 void DescribeAndEnd(int exit_code) {

@@ -1,6 +1,6 @@
 // The x87's own results for the operations of the software 80-bit arithmetic, under the
 // program's settings but with every exception masked: the status flags then say which
-// operation would have trapped. x86-64 only (kX87Available).
+// operation would have trapped. x86 only.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,6 @@
 #include "arith/soft/soft_core.h"
 
 namespace x87_reference {
-
-#if defined(__x86_64__) || defined(__i386__)
-inline constexpr bool kX87Available = true;
-#else
-inline constexpr bool kX87Available = false;
-#endif
 
 using arith::soft::Outcome;
 using arith::soft::SoftBits;

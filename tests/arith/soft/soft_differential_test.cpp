@@ -12,6 +12,9 @@
 #include "arith/soft/soft_core.h"
 #include "support/x87_reference.h"
 
+// The reference is the x87 itself: there is none on other processors.
+#if defined(__x86_64__) || defined(__i386__)
+
 namespace {
 
 namespace soft = arith::soft;
@@ -248,12 +251,7 @@ void CheckFromInteger(std::uint64_t v, Mismatches& mismatches) {
     mismatches.Add("from uint64 " + std::to_string(v));
 }
 
-class SoftDifferential : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!x87_reference::kX87Available) GTEST_SKIP() << "no x87 on this processor";
-  }
-};
+using SoftDifferential = testing::Test;
 
 TEST_F(SoftDifferential, EveryPairOfBoundaryOperands) {
   const std::vector<SoftBits> operands = BoundaryOperands();
@@ -311,3 +309,5 @@ TEST_F(SoftDifferential, ConversionsFromBinary64AndIntegers) {
 }
 
 }  // namespace
+
+#endif

@@ -136,7 +136,6 @@ void RunFaultingRoutine(int which, double operand) {
 }
 
 TEST(SoftExtendedDeathTest, AFaultIsRaisedAtTheOperationInTheRoutineThatPerformedIt) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
     int which;
     double operand;
