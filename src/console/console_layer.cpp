@@ -25,8 +25,6 @@ void BindConsole(Screen& screen, KeyInput& keys) {
   layer.line = LineBuffer{};
 }
 
-bool ConsoleBound() { return layer.screen != nullptr; }
-
 void ClrScr() { layer.screen->ClrScr(); }
 
 void FlushToScreen() {

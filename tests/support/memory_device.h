@@ -46,7 +46,6 @@ class MemoryDevice final : public CellDevice {
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
-  std::uint8_t attribute() const { return attribute_; }
   CellPosition cursor() const { return cursor_; }
   // The cell at (column, row); a blank in attribute 0 outside the buffer.
   Cell CellAt(int column, int row) const;
