@@ -30,6 +30,10 @@ void TouchUnmappedMemory() {
   asm volatile("movq (%0), %0" : "+r"(value) : : "memory");
 }
 
+// Under AddressSanitizer a diversion onto the fault handler's own stack draws a warning of
+// three lines; it may stand wherever a fault was diverted.
+#define MAYBE_SANITIZER_NOTE "(==[0-9]+==WARNING[^\n]*\n[^\n]*\n[^\n]*\n)?"
+
 void SayBefore() { Say("before\n"); }
 void SayAfter() { Say("after\n"); }
 void SayRelease() { Say("release\n"); }
@@ -70,12 +74,12 @@ TEST(ExitStepsDeathTest, FaultInAStepEndsThatStepOnly) {
   // The report stream holds its bytes until its flush (standard output is a pipe), so the
   // after-report steps write before the report appears. One report, the first error's code.
   EXPECT_EXIT(RaiseWithAFaultingStepBeforeTheReport(), testing::ExitedWithCode(106),
-              "^before\nfaulting\nafter\n"
+              "^before\nfaulting\n" MAYBE_SANITIZER_NOTE "after\n"
               "Runtime error 106 at \\$00401234\r\n  \\$00401234\r\n  \\$00401000\r\n\r\n"
               "release\n$");
   // The normal end keeps its exit code 0 and gets no report.
   EXPECT_EXIT(EndWithAFaultingStepAfterTheReport(), testing::ExitedWithCode(0),
-              "^faulting\nrelease\n$");
+              "^faulting\n" MAYBE_SANITIZER_NOTE "release\n$");
 }
 
 void RegisterTwiceAndEnd() {
@@ -144,7 +148,7 @@ void RaiseOnAStackWithAnUnreadablePage() {
 
 TEST(ExitStepsDeathTest, FaultInTheTraceWalkEndsTheWalk) {
   EXPECT_EXIT(RaiseOnAStackWithAnUnreadablePage(), testing::ExitedWithCode(201),
-              "^Runtime error 201 at \\$00401234\r\n  \\$00401234\r\n  \\$00401000\r\n"
+              "^" MAYBE_SANITIZER_NOTE "Runtime error 201 at \\$00401234\r\n  \\$00401234\r\n  \\$00401000\r\n"
               "  \\$00401001\r\n\r\nrelease\n$");
 }
 

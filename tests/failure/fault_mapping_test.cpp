@@ -113,7 +113,7 @@ TEST(FaultMappingDeathTest, RealFaultsEndWithTheirReportAndExitCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EXIT(RaiseUnderTheProgramSettings(c.fault), testing::ExitedWithCode(c.number),
-                "^Runtime error " + std::to_string(c.number) +
+                "Runtime error " + std::to_string(c.number) +
                     " at \\$[0-9A-F]{8}\r\n  \\$[0-9A-F]{8}\r\n");
   }
 }

@@ -12,10 +12,10 @@
 #include "console/console_layer.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/variables.h"
-#include "platform/fault_handler.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
+#include "platform/fault_handler.h"
 #include "platform/main_routine.h"
 
 #if defined(__SANITIZE_ADDRESS__)

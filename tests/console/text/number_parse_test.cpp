@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "platform/fault_handler.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
+#include "platform/fault_handler.h"
 
 namespace {
 
