@@ -99,7 +99,8 @@ void SayNumber() {
   Say(text);
 }
 
-void FillTheRegistryAndEnd() {
+// Full, with a report to write as well: every step of the longest end runs.
+void FillTheRegistryAndRaise() {
   StartLikeTheProgram();
   const failure::ExitStep steps[] = {SayNumber<0>, SayNumber<1>, SayNumber<2>, SayNumber<3>,
                                      SayNumber<4>, SayNumber<5>, SayNumber<6>, SayNumber<7>};
@@ -107,11 +108,14 @@ void FillTheRegistryAndEnd() {
   for (const auto step : steps)
     if (!RegisterExitStep(ExitStage::kRelease, step)) _exit(1);
   if (RegisterExitStep(ExitStage::kRelease, SayBefore)) _exit(2);
-  failure::ExitProgram();
+  std::uintptr_t frame[2] = {0, 0x401000};
+  failure::RaiseRunTimeError(106, 0x401234, frame);
 }
 
 TEST(ExitStepsDeathTest, AFullRegistryRefusesMoreAndKeepsWhatItHas) {
-  EXPECT_EXIT(FillTheRegistryAndEnd(), testing::ExitedWithCode(0), "^0\n1\n2\n3\n4\n5\n6\n7\n$");
+  EXPECT_EXIT(FillTheRegistryAndRaise(), testing::ExitedWithCode(106),
+              "^Runtime error 106 at \\$00401234\r\n  \\$00401234\r\n  \\$00401000\r\n\r\n"
+              "0\n1\n2\n3\n4\n5\n6\n7\n$");
 }
 
 // A fault while the trace is walked: a thread runs on a stack of its own in which one page
