@@ -22,7 +22,9 @@ namespace {
 using failure::ExitStage;
 using failure::RegisterExitStep;
 
-void Say(const char* text) { [[maybe_unused]] auto n = write(STDERR_FILENO, text, std::strlen(text)); }
+void Say(const char* text) {
+  [[maybe_unused]] auto n = write(STDERR_FILENO, text, std::strlen(text));
+}
 
 // A read of an address that is never mapped, out of sight of the sanitizers.
 void TouchUnmappedMemory() {
@@ -34,9 +36,15 @@ void TouchUnmappedMemory() {
 // three lines; it may stand wherever a fault was diverted.
 #define MAYBE_SANITIZER_NOTE "(==[0-9]+==WARNING[^\n]*\n[^\n]*\n[^\n]*\n)?"
 
-void SayBefore() { Say("before\n"); }
-void SayAfter() { Say("after\n"); }
-void SayRelease() { Say("release\n"); }
+void SayBefore() {
+  Say("before\n");
+}
+void SayAfter() {
+  Say("after\n");
+}
+void SayRelease() {
+  Say("release\n");
+}
 void FaultAfterSayingSo() {
   Say("faulting\n");
   TouchUnmappedMemory();
@@ -74,7 +82,8 @@ TEST(ExitStepsDeathTest, FaultInAStepEndsThatStepOnly) {
   // The report stream holds its bytes until its flush (standard output is a pipe), so the
   // after-report steps write before the report appears. One report, the first error's code.
   EXPECT_EXIT(RaiseWithAFaultingStepBeforeTheReport(), testing::ExitedWithCode(106),
-              "^before\nfaulting\n" MAYBE_SANITIZER_NOTE "after\n"
+              "^before\nfaulting\n" MAYBE_SANITIZER_NOTE
+              "after\n"
               "Runtime error 106 at \\$00401234\r\n  \\$00401234\r\n  \\$00401000\r\n\r\n"
               "release\n$");
   // The normal end keeps its exit code 0 and gets no report.
@@ -152,7 +161,8 @@ void RaiseOnAStackWithAnUnreadablePage() {
 
 TEST(ExitStepsDeathTest, FaultInTheTraceWalkEndsTheWalk) {
   EXPECT_EXIT(RaiseOnAStackWithAnUnreadablePage(), testing::ExitedWithCode(201),
-              "^" MAYBE_SANITIZER_NOTE "Runtime error 201 at \\$00401234\r\n  \\$00401234\r\n  \\$00401000\r\n"
+              "^" MAYBE_SANITIZER_NOTE
+              "Runtime error 201 at \\$00401234\r\n  \\$00401234\r\n  \\$00401000\r\n"
               "  \\$00401001\r\n\r\nrelease\n$");
 }
 
