@@ -1,6 +1,5 @@
 #include "console/text/number_parse.h"
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -22,24 +21,32 @@ constexpr int DigitValue(char b) {
   return -1;
 }
 
-// 10^n as 1 multiplied by 10, n times, each product rounded to the 80-bit format, up to
-// 10^4932, the largest power of ten the format holds; one more factor of ten overflows.
-// Built at compile time (the compiler rounds each product as the processor does), so the
-// table is read-only data that costs nothing until a page of it is read.
-constexpr int kLargestFinitePower = 4932;
-constexpr std::array<Extended, kLargestFinitePower + 1> kPowersOfTen = [] {
-  std::array<Extended, kLargestFinitePower + 1> powers{};
-  powers[0] = 1;
-  for (int n = 1; n <= kLargestFinitePower; ++n) powers[n] = powers[n - 1] * 10;
-  return powers;
-}();
+// 10^n as 1 multiplied by 10, n times, each product rounded to the 80-bit format. The
+// products are kept as they are first needed, up to 10^4932, the largest power of ten
+// the format holds; one more factor of ten overflows. The cache starts empty (zero-filled
+// memory that costs nothing until written); a run of the dialogue fills a few entries.
+class PowersOfTen {
+ public:
+  static constexpr int kLargestFinite = 4932;
 
-// 10^n; beyond the table the product overflows, at run time (Settled keeps the compiler
-// from folding it), with the fault of any other overflow.
-Extended PowerOfTen(std::int32_t n) {
-  if (n > kLargestFinitePower) return Settled(kPowersOfTen[kLargestFinitePower]) * 10;
-  return kPowersOfTen[n];
-}
+  Extended Get(std::int32_t n) {
+    if (n > kLargestFinite) return Get(kLargestFinite) * 10;  // overflows
+    if (filled_ <= n) Fill(n);
+    return power_[n];
+  }
+
+ private:
+  void Fill(int n) {
+    if (filled_ == 0) power_[filled_++] = 1;
+    for (; filled_ <= n; ++filled_) power_[filled_] = power_[filled_ - 1] * 10;
+  }
+
+  Extended power_[kLargestFinite + 1];
+  int filled_ = 0;
+};
+PowersOfTen powers_of_ten;
+
+Extended PowerOfTen(std::int32_t n) { return powers_of_ten.Get(n); }
 
 // The value of the eight bytes at `bytes` when all of them are decimal digits: each
 // pair of digits joined in every lane of the word at once, then pairs of pairs, then the

@@ -203,7 +203,7 @@ TEST(ParseReal, AgreesWithTheStepsWrittenOut) {
   }
 }
 
-// The powers of ten are built once, ahead of time: each must be the product chain itself.
+// The powers of ten are kept once computed: each must be the product chain itself.
 TEST(ParseReal, EveryPowerOfTenIsTheChainOfProducts) {
   volatile Extended ten = 10;  // keeps the chain a run-time computation
   Extended power = 1;
