@@ -41,10 +41,14 @@ class PowersOfTen {
     for (; filled_ <= n; ++filled_) power_[filled_] = power_[filled_ - 1] * 10;
   }
 
-  Extended power_[kLargestFinite + 1];
+  // The count first: it shares its page with the first powers, the only ones most runs
+  // write, so that a run touches one page of the cache, not also the one at its end.
   int filled_ = 0;
+  Extended power_[kLargestFinite + 1]{};
 };
-PowersOfTen powers_of_ten;
+// Zero-filled at load time: no start-up code touches it. On a page boundary, so that the
+// count and the first 255 powers share one page.
+alignas(4096) constinit PowersOfTen powers_of_ten;
 
 Extended PowerOfTen(std::int32_t n) { return powers_of_ten.Get(n); }
 
