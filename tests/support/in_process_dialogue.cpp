@@ -12,11 +12,11 @@
 #include "console/console_layer.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/variables.h"
-#include "failure/fault_handler.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
-#include "failure/startup.h"
+#include "platform/fault_handler.h"
+#include "platform/main_routine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NEWTON_ASAN 1
@@ -117,7 +117,7 @@ int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
   console::BindConsole(screen, keys);
 
   if (options_.catch_faults) {
-    failure::InstallFaultHandler();
+    platform::InstallFaultHandler();
     saved_signals.RestoreExceptFloatingPoint();
   }
   if (SwitchesOutputPerRun()) dup2(report_pipe_[1], 1);
