@@ -100,11 +100,14 @@ InProcessDialogue::~InProcessDialogue() {
 }
 
 void InProcessDialogue::DrainReport() {
+  // The run has ended, so nothing more is on its way: a read short of the buffer has
+  // taken the rest, and most runs need one read (or one that finds the pipe empty).
   char buffer[4096];
   for (;;) {
     const ssize_t n = read(report_pipe_[0], buffer, sizeof buffer);
     if (n <= 0) break;
     report_.append(buffer, static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < sizeof buffer) break;
   }
 }
 
