@@ -76,11 +76,14 @@ class ChunkedTerminal final : public console::KeyInput {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
+  // libFuzzer is given the same limit: a longer input reaches nothing new, only later.
+  if (size < 1 || size > NEWTON_FUZZ_MAX_LEN) return 0;
   const bool enhanced = data[0] & 1;
   const std::uint8_t erase = (data[0] & 2) ? 8 : 127;
 
-  console::MemoryDevice device(30, 6);
+  // One device for every run: nothing here reads its cells, and the cursor starts over.
+  static console::MemoryDevice device(30, 6);
+  device.SetCursor({1, 1});
   console::CellScreen screen(device);
   LineBuffer line;
   ChunkedTerminal terminal(data + 1, size - 1, enhanced, erase, line);

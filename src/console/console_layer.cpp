@@ -32,8 +32,6 @@ void BindConsole(Screen& screen, KeyInput& keys) {
   failure::RegisterExitStep(failure::ExitStage::kAfterReport, DeliverHeldOutput);
 }
 
-bool ConsoleBound() { return layer.screen != nullptr; }
-
 void ClrScr() { layer.screen->ClrScr(); }
 
 void FlushToScreen() {

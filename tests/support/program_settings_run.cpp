@@ -7,11 +7,12 @@
 #include <cstring>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
-#include "platform/fault_handler.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
+#include "platform/fault_handler.h"
 #include "real.h"
 #include "support/function_bounds.h"
 
@@ -30,6 +31,19 @@ NamedFunction known_functions[] = {
     {"ExpExtended", "_ZN6solver11ExpExtendedE", {}},
     {"LnExtended", "_ZN6solver10LnExtendedE", {}},
 };
+
+// Looked up only when a report needs describing, with one reading of the symbol table.
+void FindKnownFunctions() {
+  std::vector<std::string> symbols;
+  for (const auto& function : known_functions) {
+    // The solver's functions of Extended: its mangled name ends theirs (typeid names are
+    // mangled type names).
+    const std::string symbol = function.symbol;
+    symbols.push_back(symbol.back() == 'E' ? symbol + typeid(Extended).name() : symbol);
+  }
+  const std::vector<FunctionBounds> bounds = FindFunctions(symbols);
+  for (std::size_t i = 0; i < bounds.size(); ++i) known_functions[i].bounds = bounds[i];
+}
 
 const char* RoutineOf(std::uintptr_t location) {
   for (const auto& function : known_functions)
@@ -61,6 +75,7 @@ void DescribeAndEnd(int exit_code) {
   if (record.ErrorLocation == 0) {
     std::fprintf(stderr, "no fault\n");
   } else {
+    FindKnownFunctions();
     const auto* frame = static_cast<const std::uintptr_t*>(record.ErrorFrame);
     std::fprintf(stderr, "fault in %s, frame of %s returning into %s\n",
                  RoutineOf(record.ErrorLocation), RoutineOfFrame(frame[1]), RoutineOf(frame[1]));
@@ -72,12 +87,6 @@ void DescribeAndEnd(int exit_code) {
 }  // namespace
 
 void RunUnderProgramSettings(const std::function<void()>& body) {
-  for (auto& function : known_functions) {
-    // The solver's functions of Extended: its mangled name ends theirs (typeid names are
-    // mangled type names).
-    const std::string symbol = function.symbol;
-    function.bounds = FindFunction(symbol.back() == 'E' ? symbol + typeid(Extended).name() : symbol);
-  }
   dup2(STDERR_FILENO, STDOUT_FILENO);
   platform::InstallFaultHandler();
   failure::LoadFloatingPointSettings();

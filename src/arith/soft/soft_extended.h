@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "arith/formats.h"
 #include "arith/soft/soft_core.h"
@@ -130,6 +131,11 @@ class SoftExtended {
   // A long double, above all a literal of the source: rounded once to the format (exact
   // where long double is the x87 format).
   constexpr SoftExtended(long double v) : bits_(soft::FromLongDouble(v)) {}
+
+  // A read of a volatile value (a template, so that copying stays trivial).
+  template <typename V>
+  requires std::is_same_v<V, volatile SoftExtended> SoftExtended(V& v)
+      : bits_{v.bits_.significand, v.bits_.sign_exponent} {}
 
   static constexpr SoftExtended FromBits(soft::SoftBits bits) {
     SoftExtended x;

@@ -56,25 +56,35 @@ bool NameMeansUtf8OrAscii(const char* name) {
   return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0;
 }
 
-}  // namespace
-
-OutputCharset::OutputCharset() { BuildUtf8(); }
-
-void OutputCharset::BuildUtf8() {
-  utf8_ = true;
+// The UTF-8 forms: in a cell every byte as its character; in a stream bytes below 128
+// (control bytes included) as themselves.
+constexpr OutputCharset::Table Utf8Table(bool stream) {
+  OutputCharset::Table table{};
   for (int b = 0; b < 256; ++b) {
-    cell_[b].size = static_cast<std::uint8_t>(EncodeUtf8(kCp866ToUnicode[b], cell_[b].bytes));
-    if (b < 128) {
-      stream_[b].bytes[0] = static_cast<char>(b);
-      stream_[b].size = 1;
+    OutputCharset::Encoded& form = table.form[b];
+    if (stream && b < 128) {
+      form.bytes[0] = static_cast<char>(b);
+      form.size = 1;
     } else {
-      stream_[b] = cell_[b];
+      form.size = static_cast<std::uint8_t>(EncodeUtf8(kCp866ToUnicode[b], form.bytes));
     }
   }
+  return table;
 }
 
+// The locale's own forms, filled only for a charset other than UTF-8 (one charset per
+// process: the standard console's).
+OutputCharset::Table converted_stream;
+OutputCharset::Table converted_cell;
+
+}  // namespace
+
+const OutputCharset::Table OutputCharset::kUtf8Stream = Utf8Table(true);
+const OutputCharset::Table OutputCharset::kUtf8Cell = Utf8Table(false);
+
 void OutputCharset::DetectFromLocale() {
-  BuildUtf8();
+  stream_ = kUtf8Stream.form;
+  cell_ = kUtf8Cell.form;
   if (NameMeansUtf8OrAscii(CharacterLocaleName())) return;
   const char* saved = setlocale(LC_CTYPE, nullptr);
   char saved_name[256] = "C";
@@ -88,7 +98,7 @@ void OutputCharset::DetectFromLocale() {
 
   iconv_t cd = iconv_open(target, "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return;
-  utf8_ = false;
+  converted_stream = kUtf8Stream;
   for (int b = 0; b < 256; ++b) {
     char utf8[4];
     const std::size_t size = EncodeUtf8(kCp866ToUnicode[b], utf8);
@@ -97,10 +107,12 @@ void OutputCharset::DetectFromLocale() {
       converted.bytes[0] = '?';
       converted.size = 1;
     }
-    cell_[b] = converted;  // for control bytes: the glyph, where the charset has one
-    if (b >= 128) stream_[b] = converted;
+    converted_cell.form[b] = converted;  // for control bytes: the glyph, if the charset has one
+    if (b >= 128) converted_stream.form[b] = converted;
   }
   iconv_close(cd);
+  stream_ = converted_stream.form;
+  cell_ = converted_cell.form;
 }
 
 }  // namespace console

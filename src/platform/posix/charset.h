@@ -12,27 +12,32 @@ namespace console {
 
 class OutputCharset {
  public:
-  // UTF-8 until Detect() is called.
-  OutputCharset();
-  // Uses the charset of the locale named by the environment (LC_ALL, LC_CTYPE, LANG).
-  void DetectFromLocale();
-
   struct Encoded {
     char bytes[7];
     std::uint8_t size;
   };
+  struct Table {
+    Encoded form[256];
+  };
+
+  // UTF-8 until DetectFromLocale() is called; the UTF-8 tables are made by the compiler,
+  // so neither start-up nor a UTF-8 or C locale writes a byte of them.
+  constexpr OutputCharset() = default;
+  // Uses the charset of the locale named by the environment (LC_ALL, LC_CTYPE, LANG).
+  void DetectFromLocale();
+
   // The form of byte b in a plain byte stream: control bytes (below 32) stay as they are.
   const Encoded& StreamForm(std::uint8_t b) const { return stream_[b]; }
   // The form of byte b in a screen cell: control bytes are shown as the console font's
   // glyphs, so no typed byte reaches a terminal as a control sequence.
   const Encoded& CellForm(std::uint8_t b) const { return cell_[b]; }
-  bool IsUtf8() const { return utf8_; }
 
  private:
-  void BuildUtf8();
-  Encoded stream_[256];
-  Encoded cell_[256];
-  bool utf8_ = true;
+  static const Table kUtf8Stream;
+  static const Table kUtf8Cell;
+
+  const Encoded* stream_ = kUtf8Stream.form;
+  const Encoded* cell_ = kUtf8Cell.form;
 };
 
 }  // namespace console

@@ -13,9 +13,12 @@ namespace {
 
 int DescriptorOf(StandardHandle handle) {
   switch (handle) {
-    case StandardHandle::kInput: return STDIN_FILENO;
-    case StandardHandle::kOutput: return STDOUT_FILENO;
-    case StandardHandle::kError: return STDERR_FILENO;
+    case StandardHandle::kInput:
+      return STDIN_FILENO;
+    case StandardHandle::kOutput:
+      return STDOUT_FILENO;
+    case StandardHandle::kError:
+      return STDERR_FILENO;
   }
   return STDOUT_FILENO;
 }
@@ -30,7 +33,11 @@ void PrepareStandardHandles() {
 
 bool IsCharacterDevice(StandardHandle handle) {
   struct stat info;
-  return fstat(DescriptorOf(handle), &info) == 0 && S_ISCHR(info.st_mode);
+  // fstat itself passes the kernel an empty path from the C library's read-only data,
+  // and that one read maps 64 KB of it into the process: the program's own "" is mapped.
+  static constexpr char kNoPath[] = "";
+  return fstatat(DescriptorOf(handle), kNoPath, &info, AT_EMPTY_PATH) == 0 &&
+         S_ISCHR(info.st_mode);
 }
 
 bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size) {
@@ -51,6 +58,8 @@ StackBounds CurrentStackBounds() {
   return bounds;
 }
 
-void EndProcess(int exit_code) { _exit(exit_code); }
+void EndProcess(int exit_code) {
+  _exit(exit_code);
+}
 
 }  // namespace platform

@@ -23,7 +23,7 @@ constexpr int kStandardOutput = 1;
 constexpr int kKeyboardQueryWaitMs = 150;
 
 // Static storage for the chosen devices: bound once, never freed, nothing allocated.
-OutputCharset charset;
+constinit OutputCharset charset;
 alignas(TerminalDevice) unsigned char device_storage[sizeof(TerminalDevice)];
 alignas(CellScreen) unsigned char cell_screen_storage[sizeof(CellScreen)];
 alignas(StreamScreen) unsigned char stream_screen_storage[sizeof(StreamScreen)];

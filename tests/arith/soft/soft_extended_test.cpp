@@ -118,7 +118,7 @@ extern "C" [[gnu::noinline]] double SoftFaultingRoutine(int which, double operan
 void DescribeAndExit(int exit_code) {
   const failure::FailureRecord& record = failure::Failure();
   const testing_support::FunctionBounds routine =
-      testing_support::FindFunction("SoftFaultingRoutine");
+      testing_support::FindFunctions({"SoftFaultingRoutine"})[0];
   std::fprintf(stderr, "error %d, %s, %s\n", record.ErrorNumber,
                routine.Contains(record.ErrorLocation) ? "in the routine" : "elsewhere",
                record.ErrorFrame == faulting_routine_frame ? "its frame" : "another frame");

@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "platform/fault_handler.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
+#include "platform/fault_handler.h"
 
 namespace {
 
@@ -200,6 +200,17 @@ TEST(ParseReal, AgreesWithTheStepsWrittenOut) {
     ASSERT_EQ(parsed.error_position, 0) << token;
     const Extended expected = ConvertStepByStep(digits, point, negative, exponent_negative, n);
     ASSERT_EQ(parsed.value, expected) << token;
+  }
+}
+
+// The powers of ten are kept once computed: each must be the product chain itself.
+TEST(ParseReal, EveryPowerOfTenIsTheChainOfProducts) {
+  volatile Extended ten = 10;  // keeps the chain a run-time computation
+  Extended power = 1;
+  for (int n = 0; n <= 4932; ++n, power = power * ten) {
+    const console::ParsedReal parsed = ParseReal("1e" + std::to_string(n));
+    ASSERT_EQ(parsed.value, power) << n;
+    ASSERT_EQ(ParseReal("1e-" + std::to_string(n)).value, 1 / power) << n;
   }
 }
 

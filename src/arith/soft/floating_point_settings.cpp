@@ -1,8 +1,8 @@
-#include "failure/floating_point.h"
-
-#if defined(NEWTON_SOFT_EXTENDED)
+// The run's floating-point settings on the software 80-bit arithmetic: its faults trap
+// from here on. On x86 the processor's own units get the settings too, so that the
+// binary64 work the program leaves to them behaves as in the x87 build.
 #include "arith/soft/soft_fault.h"
-#endif
+#include "failure/floating_point.h"
 
 namespace failure {
 
@@ -13,10 +13,7 @@ void LoadFloatingPointSettings() {
   asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
   asm volatile("ldmxcsr %0" : : "m"(mxcsr));
 #endif
-#if defined(NEWTON_SOFT_EXTENDED)
-  // The software 80-bit arithmetic takes the same traps.
   arith::soft::SetFaultsTrap(true);
-#endif
 }
 
 }  // namespace failure
