@@ -533,4 +533,100 @@ namespace detail {
           kNoFault};
 }
 
+// The entries of the checked operations: the case of two normal operands inline, every
+// other case in a call of its own, which keeps the common path short.
+namespace detail {
+
+[[gnu::noinline]] constexpr Outcome AddOrSubtractOther(SoftBits a, SoftBits b, bool subtract) {
+  return AddOrSubtract(a, b, subtract);
+}
+[[gnu::noinline]] constexpr Outcome MultiplyOther(SoftBits a, SoftBits b) {
+  return Multiply(a, b);
+}
+[[gnu::noinline]] constexpr Outcome DivideOther(SoftBits a, SoftBits b) {
+  return Divide(a, b);
+}
+[[gnu::noinline]] constexpr ValueOutcome<Ordering> CompareOther(SoftBits a, SoftBits b,
+                                                                bool signaling) {
+  return Compare(a, b, signaling);
+}
+
+}  // namespace detail
+
+[[gnu::always_inline]] constexpr Outcome QuickAddOrSubtract(SoftBits a, SoftBits b, bool subtract) {
+  if (!detail::BothNormal(a, b)) [[unlikely]]
+    return detail::AddOrSubtractOther(a, b, subtract);
+  return AddOrSubtract(a, b, subtract);
+}
+[[gnu::always_inline]] constexpr Outcome QuickMultiply(SoftBits a, SoftBits b) {
+  if (!detail::BothNormal(a, b)) [[unlikely]]
+    return detail::MultiplyOther(a, b);
+  return Multiply(a, b);
+}
+[[gnu::always_inline]] constexpr Outcome QuickDivide(SoftBits a, SoftBits b) {
+  if (!detail::BothNormal(a, b)) [[unlikely]]
+    return detail::DivideOther(a, b);
+  return Divide(a, b);
+}
+[[gnu::always_inline]] constexpr ValueOutcome<Ordering> QuickCompare(SoftBits a, SoftBits b,
+                                                                     bool signaling) {
+  if (!detail::BothNormal(a, b)) [[unlikely]]
+    return detail::CompareOther(a, b, signaling);
+  return Compare(a, b, signaling);
+}
+
+// a·b as the pair hi + lo: hi the product rounded, lo the exact rest. Decided only for two
+// normal operands whose product and rest stay normal (the pair arithmetic's own contract:
+// no underflow, no overflow); `decided` is false otherwise.
+struct ExactProductOutcome {
+  SoftBits hi;
+  SoftBits lo;
+  bool decided;
+};
+
+[[gnu::always_inline]] constexpr ExactProductOutcome ExactProduct(SoftBits a, SoftBits b) {
+  using namespace detail;
+  ExactProductOutcome out{{}, {}, false};
+  if (!BothNormal(a, b)) return out;
+  const bool negative = a.Negative() != b.Negative();
+  const UInt128 product = Multiply64(a.significand, b.significand);
+  std::uint64_t high = product.high, low = product.low;
+  int exponent = a.ExponentField() + b.ExponentField() - 2 * kExponentBias + 1;
+  if ((high & kIntegerBit) == 0) {
+    high = (high << 1) | (low >> 63);
+    low <<= 1;
+    --exponent;
+  }
+  // The rest needs up to 64 bits below hi's last: both stay well inside the normal range.
+  const int field = exponent + kExponentBias;
+  if (field < 1 + 128 || field >= kMaxExponentField - 1) return out;
+  const bool up = RoundsUp(high, low);
+  std::uint64_t kept = high;
+  int kept_field = field;
+  if (up && ++kept == 0) {
+    kept = kIntegerBit;
+    ++kept_field;
+  }
+  out.hi = SoftBits::Make(negative, kept_field, kept);
+  // The rest in units of 2^(exponent - 127): low when rounded down, low - 2^64 when up.
+  const std::uint64_t rest = up ? std::uint64_t{0} - low : low;
+  if (rest == 0) {
+    out.lo = SoftBits::Zero(false);
+  } else {
+    const int shift = std::countl_zero(rest);
+    out.lo = SoftBits::Make(negative != up, field - 64 - shift, rest << shift);
+  }
+  out.decided = true;
+  return out;
+}
+
+// For two normal operands: whether |a| >= |b|, read from the bits. Undecided otherwise.
+enum class MagnitudeOrder { kUndecided, kFirstLarger, kSecondLarger };
+[[gnu::always_inline]] constexpr MagnitudeOrder OrderOfMagnitudes(SoftBits a, SoftBits b) {
+  if (!detail::BothNormal(a, b)) return MagnitudeOrder::kUndecided;
+  const int a_field = a.ExponentField(), b_field = b.ExponentField();
+  const bool first = a_field != b_field ? a_field > b_field : a.significand >= b.significand;
+  return first ? MagnitudeOrder::kFirstLarger : MagnitudeOrder::kSecondLarger;
+}
+
 }  // namespace arith::soft

@@ -24,39 +24,39 @@ namespace arith::soft {
 // The checked operations.
 
 [[gnu::noinline]] constexpr SoftBits Add(SoftBits a, SoftBits b) {
-  const Outcome r = AddOrSubtract(a, b, false);
+  const Outcome r = QuickAddOrSubtract(a, b, false);
   NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
   return r.value;
 }
 
 [[gnu::noinline]] constexpr SoftBits Subtract(SoftBits a, SoftBits b) {
-  const Outcome r = AddOrSubtract(a, b, true);
+  const Outcome r = QuickAddOrSubtract(a, b, true);
   NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
   return r.value;
 }
 
 [[gnu::noinline]] constexpr SoftBits CheckedMultiply(SoftBits a, SoftBits b) {
-  const Outcome r = Multiply(a, b);
+  const Outcome r = QuickMultiply(a, b);
   NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
   return r.value;
 }
 
 [[gnu::noinline]] constexpr SoftBits CheckedDivide(SoftBits a, SoftBits b) {
-  const Outcome r = Divide(a, b);
+  const Outcome r = QuickDivide(a, b);
   NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
   return r.value;
 }
 
 // The relational operators' comparison: any NaN operand is invalid.
 [[gnu::noinline]] constexpr Ordering CompareOrdered(SoftBits a, SoftBits b) {
-  const ValueOutcome<Ordering> r = Compare(a, b, true);
+  const ValueOutcome<Ordering> r = QuickCompare(a, b, true);
   NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
   return r.value;
 }
 
 // Equality's comparison: only a signaling NaN operand is invalid.
 [[gnu::noinline]] constexpr Ordering CompareQuiet(SoftBits a, SoftBits b) {
-  const ValueOutcome<Ordering> r = Compare(a, b, false);
+  const ValueOutcome<Ordering> r = QuickCompare(a, b, false);
   NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
   return r.value;
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -275,6 +276,92 @@ TEST_F(SoftDifferential, RandomOperandsWithFixedSeed) {
     previous = b;
   }
   EXPECT_EQ(mismatches.Count(), 0);
+}
+
+// The exact product in one step against the x87's own exact product, by Dekker's splitting
+// into 32-bit halves (as the pair arithmetic of the exponential computes it).
+TEST_F(SoftDifferential, ExactProductIsDekkersProduct) {
+  const auto dekker = [](long double a, long double b, long double& high, long double& low) {
+    constexpr long double kSplitter = 0x1p32L + 1.0L;
+    const auto split = [&](long double v, long double& h, long double& l) {
+      const volatile long double t = kSplitter * v;
+      h = t - (t - v);
+      l = v - h;
+    };
+    long double a_high, a_low, b_high, b_low;
+    split(a, a_high, a_low);
+    split(b, b_high, b_low);
+    high = a * b;
+    low = (((a_high * b_high - high) + a_high * b_low) + a_low * b_high) + a_low * b_low;
+  };
+  const auto bits = [](long double v) {
+    SoftBits x;
+    std::memcpy(&x.significand, &v, 8);
+    std::memcpy(&x.sign_exponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+    return x;
+  };
+  const auto value = [](SoftBits x) {
+    long double v = 0;
+    std::memcpy(&v, &x.significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &x.sign_exponent, 2);
+    return v;
+  };
+  OperandSource source(0xDE4CE5);
+  Mismatches mismatches;
+  int decided = 0;
+  SoftBits previous = Bits(0x3FFF, soft::kIntegerBit);
+  for (int i = 0; i < 200000; ++i) {
+    SoftBits a = source.Next(previous), b = source.Next(a);
+    // Dekker's split holds far below the top of the range.
+    a.sign_exponent = (a.sign_exponent & 0x8000) | (0x3000 + a.sign_exponent % 0x2000);
+    b.sign_exponent = (b.sign_exponent & 0x8000) | (0x3000 + b.sign_exponent % 0x2000);
+    previous = b;
+    const soft::ExactProductOutcome exact = soft::ExactProduct(a, b);
+    if (!exact.decided) continue;
+    ++decided;
+    long double high = 0, low = 0;
+    dekker(value(a), value(b), high, low);
+    if (!(exact.hi == bits(high)) || !(exact.lo == bits(low)))
+      mismatches.Add(Show(a) + " * " + Show(b) + ": soft " + Show(exact.hi) + " + " +
+                     Show(exact.lo) + ", x87 " + Show(bits(high)) + " + " + Show(bits(low)));
+  }
+  EXPECT_EQ(mismatches.Count(), 0);
+  EXPECT_GT(decided, 100000);
+}
+
+// With the larger magnitude first, the three-operation exact sum gives the six-operation
+// one's pair bit for bit (the software build takes it when the bits tell the order).
+TEST_F(SoftDifferential, OrderedExactSumIsTheExactSum) {
+  const auto value = [](SoftBits x) {
+    long double v = 0;
+    std::memcpy(&v, &x.significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &x.sign_exponent, 2);
+    return v;
+  };
+  const auto same = [](long double x, long double y) { return std::memcmp(&x, &y, 10) == 0; };
+  OperandSource source(0x7205);
+  int mismatches = 0, decided = 0;
+  SoftBits previous = Bits(0x3FFF, soft::kIntegerBit);
+  for (int i = 0; i < 200000; ++i) {
+    SoftBits a = source.Next(previous), b = source.Next(a);
+    a.sign_exponent = (a.sign_exponent & 0x8000) | (0x0100 + a.sign_exponent % 0x7D00);
+    b.sign_exponent = (b.sign_exponent & 0x8000) | (0x0100 + b.sign_exponent % 0x7D00);
+    previous = b;
+    const soft::MagnitudeOrder order = soft::OrderOfMagnitudes(a, b);
+    if (order == soft::MagnitudeOrder::kUndecided) continue;
+    ++decided;
+    const volatile long double x = value(a), y = value(b);
+    const long double sum = x + y, b_part = sum - x;
+    const long double error = (x - (sum - b_part)) + (y - b_part);
+    const long double larger = order == soft::MagnitudeOrder::kFirstLarger ? x : y;
+    const long double smaller = order == soft::MagnitudeOrder::kFirstLarger ? y : x;
+    const long double fast_sum = larger + smaller, fast_error = smaller - (fast_sum - larger);
+    if (!same(sum, fast_sum) || !same(error, fast_error)) {
+      if (++mismatches < 10) ADD_FAILURE() << Show(a) << " + " << Show(b);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(decided, 100000);
 }
 
 TEST_F(SoftDifferential, ConversionsFromBinary64AndIntegers) {
