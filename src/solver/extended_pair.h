@@ -21,6 +21,11 @@ struct ExtendedPair {
 
 // The exact sum when |a| >= |b| (or a = 0).
 inline ExtendedPair FastTwoSum(Extended a, Extended b) {
+#if defined(NEWTON_SOFT_EXTENDED)
+  // The software arithmetic forms the same exact pair in one step, where it applies.
+  if (const auto exact = arith::soft::ExactOrderedSum(a.Bits(), b.Bits()); exact.decided)
+    return {Extended::FromBits(exact.hi), Extended::FromBits(exact.lo)};
+#endif
   const Extended sum = a + b;
   return {sum, b - (sum - a)};
 }

@@ -629,4 +629,138 @@ enum class MagnitudeOrder { kUndecided, kFirstLarger, kSecondLarger };
   return first ? MagnitudeOrder::kFirstLarger : MagnitudeOrder::kSecondLarger;
 }
 
+// a + b as the pair hi + lo, for |a| >= |b|: hi the sum rounded, lo = b - (hi - a), the
+// exact rest. Decided only for two normal operands with |a| >= |b| whose sum is normal
+// and in range; `decided` is false otherwise.
+struct ExactSumOutcome {
+  SoftBits hi;
+  SoftBits lo;
+  bool decided;
+};
+
+[[gnu::always_inline]] constexpr ExactSumOutcome ExactOrderedSum(SoftBits a, SoftBits b) {
+  using namespace detail;
+  ExactSumOutcome out{{}, {}, false};
+  if (OrderOfMagnitudes(a, b) != MagnitudeOrder::kFirstLarger) return out;
+  const int distance = a.ExponentField() - b.ExponentField();
+  if (distance > 128) {  // b lies far below half an ulp of a
+    out = {a, b, true};
+    return out;
+  }
+  // The exact sum in three words, a's significand in the top one.
+  std::uint64_t w2 = a.significand, w1 = 0, w0 = 0;
+  std::uint64_t b2 = b.significand, b1 = 0, b0 = 0;
+  if (distance == 128) {
+    b0 = b2;
+    b2 = 0;
+  } else if (distance > 64) {
+    b0 = b2 << (128 - distance);
+    b1 = b2 >> (distance - 64);
+    b2 = 0;
+  } else if (distance == 64) {
+    b1 = b2;
+    b2 = 0;
+  } else if (distance > 0) {
+    b1 = b2 << (64 - distance);
+    b2 >>= distance;
+  }
+  int exponent = a.ExponentField() - kExponentBias;
+  const bool negative = a.Negative();
+  bool carry_bit = false;  // a bit shifted out below w0 by a carry
+  if (a.Negative() == b.Negative()) {
+    // x += y + carry, giving the carry out.
+    const auto add = [](std::uint64_t& x, std::uint64_t y, std::uint64_t carry) {
+      const std::uint64_t sum = x + y;
+      std::uint64_t out_carry = sum < y ? 1 : 0;
+      x = sum + carry;
+      out_carry += x < carry ? 1 : 0;
+      return out_carry;
+    };
+    const std::uint64_t c2 = add(w2, b2, add(w1, b1, add(w0, b0, 0)));
+    if (c2 != 0) {
+      carry_bit = (w0 & 1) != 0;
+      w0 = (w0 >> 1) | (w1 << 63);
+      w1 = (w1 >> 1) | (w2 << 63);
+      w2 = (w2 >> 1) | kIntegerBit;
+      ++exponent;
+    }
+  } else {
+    const std::uint64_t borrow0 = w0 < b0 ? 1 : 0;
+    w0 -= b0;
+    const std::uint64_t borrow1 = (w1 < b1 || (w1 == b1 && borrow0 != 0)) ? 1 : 0;
+    w1 = w1 - b1 - borrow0;
+    w2 = w2 - b2 - borrow1;
+    if (w2 == 0 && w1 == 0 && w0 == 0) {
+      out = {SoftBits::Zero(false), SoftBits::Zero(false), true};
+      return out;
+    }
+    while (w2 == 0) {
+      w2 = w1;
+      w1 = w0;
+      w0 = 0;
+      exponent -= 64;
+    }
+    const int shift = std::countl_zero(w2);
+    if (shift > 0) {
+      w2 = (w2 << shift) | (w1 >> (64 - shift));
+      w1 = (w1 << shift) | (w0 >> (64 - shift));
+      w0 <<= shift;
+      exponent -= shift;
+    }
+  }
+  const int field = exponent + kExponentBias;
+  if (field < 1 + 192 || field >= kMaxExponentField - 1) return out;
+  // Round on w1 (w0 and the carry bit only break ties).
+  const bool up = RoundsUp(w2, w1 | ((w0 != 0 || carry_bit) ? 1 : 0));
+  std::uint64_t kept = w2;
+  int kept_field = field;
+  if (up && ++kept == 0) {
+    kept = kIntegerBit;
+    ++kept_field;
+  }
+  out.hi = SoftBits::Make(negative, kept_field, kept);
+  // The rest (w1:w0:carry) below kept's last bit, or its complement when rounded up; it has
+  // at most 64 significant bits (the error of a rounded sum is a value of the format).
+  std::uint64_t r1 = w1, r0 = w0;
+  bool r_bit = carry_bit;
+  if (up) {  // 2^128 - (w1:w0:carry), in the same units; the carry bit stays
+    r0 = ~r0 + (r_bit ? 0 : 1);
+    r1 = ~r1 + ((r_bit || r0 != 0) ? 0 : 1);
+  }
+  if (r1 == 0 && r0 == 0 && !r_bit) {
+    out.lo = SoftBits::Zero(false);
+    out.decided = true;
+    return out;
+  }
+  // Normalize (r1:r0:r_bit): r1's last bit weighs 2^(exponent - 127), r_bit half of r0's.
+  int lo_field = field - 64;
+  std::uint64_t top = r1, next = r0;
+  bool last = r_bit;
+  if (top == 0) {
+    top = next;
+    next = 0;
+    lo_field -= 64;
+    if (top == 0) {
+      top = last ? kIntegerBit : 0;  // only the carry bit: 2^-1 unit of w0
+      last = false;
+      lo_field -= 64;
+      if (top == 0) return out;
+      out.lo = SoftBits::Make(negative != up, lo_field, top);
+      out.decided = true;
+      return out;
+    }
+  }
+  const int shift = std::countl_zero(top);
+  if (shift > 0) {
+    top = (top << shift) | (next >> (64 - shift));
+    next <<= shift;
+  }
+  lo_field -= shift;
+  // The error has at most 64 significant bits: anything left below means a fault here.
+  if (next != 0 || last) return {{}, {}, false};
+  out.lo = SoftBits::Make(negative != up, lo_field, top);
+  out.decided = true;
+  return out;
+}
+
 }  // namespace arith::soft

@@ -2,6 +2,7 @@
 // over boundary operands and a fixed-seed random sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -361,6 +362,46 @@ TEST_F(SoftDifferential, OrderedExactSumIsTheExactSum) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(decided, 100000);
+}
+
+// The ordered exact sum in one step against the x87's three operations.
+TEST_F(SoftDifferential, ExactOrderedSumIsTheThreeOperationSum) {
+  const auto value = [](SoftBits x) {
+    long double v = 0;
+    std::memcpy(&v, &x.significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &x.sign_exponent, 2);
+    return v;
+  };
+  const auto bits = [](long double v) {
+    SoftBits x;
+    std::memcpy(&x.significand, &v, 8);
+    std::memcpy(&x.sign_exponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+    return x;
+  };
+  OperandSource source(0xFA575);
+  std::mt19937_64 random(0xFA575);
+  Mismatches mismatches;
+  int decided = 0;
+  SoftBits previous = Bits(0x3FFF, soft::kIntegerBit);
+  for (int i = 0; i < 400000; ++i) {
+    SoftBits a = source.Next(previous), b = source.Next(a);
+    // Pairs as the pair arithmetic makes them: b often 64 or so binary places below a.
+    if (i % 2 == 0 && b.ExponentField() > 0)
+      b.sign_exponent = (b.sign_exponent & 0x8000) |
+                        static_cast<std::uint16_t>(
+                            std::max<int>(1, a.ExponentField() - static_cast<int>(random() % 200)));
+    previous = b;
+    const soft::ExactSumOutcome exact = soft::ExactOrderedSum(a, b);
+    if (!exact.decided) continue;
+    ++decided;
+    const volatile long double x = value(a), y = value(b);
+    const long double sum = x + y, error = y - (sum - x);
+    if (!(exact.hi == bits(sum)) || !(exact.lo == bits(error)))
+      mismatches.Add(Show(a) + " + " + Show(b) + ": soft " + Show(exact.hi) + " + " +
+                     Show(exact.lo) + ", x87 " + Show(bits(sum)) + " + " + Show(bits(error)));
+  }
+  EXPECT_EQ(mismatches.Count(), 0);
   EXPECT_GT(decided, 100000);
 }
 
