@@ -236,19 +236,29 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
   // q(k) > 1 - c >= q(k+1).
   if (y <= kOneMinusCScaled[15] + far || y + table + far >= kOneMinusCScaled[16]) return false;
   std::uint64_t sixteen = 0;
+  // trunc(q(i)) for each quotient after q(k-15) is the integer part of its exact value,
+  // the exact y over 10^t, when y stays farther than `far` from every multiple of ten.
+  const Wide128 ten{10, 0};
+  const Wide128 last_digit{High64(y) % 10, Low64(y)};  // y mod 10
+  const bool clear_of_tens = last_digit > far && last_digit + table + far < ten;
   if (ClearOfIntegers(y, near + table)) {
-    // trunc(q(k-15)) is the integer part of the exact value, and so is trunc(q(i)) for
-    // each later quotient, whose exact value is the exact y over 10^t: y stays farther
-    // than `far` from every multiple of ten.
-    const Wide128 ten{10, 0};
-    const Wide128 last_digit{High64(y) % 10, Low64(y)};  // y mod 10
-    if (last_digit <= far || last_digit + table + far >= ten) return false;
+    // So is trunc(q(k-15)).
+    if (!clear_of_tens) return false;
     sixteen = High64(y);
+  } else if (ExactQuotient(a, k - 16, &sixteen)) {
+    // Near an integer an exact quotient is certain: then every quotient up to q(k-15) is
+    // an integer the format holds, so the chain is exact that far, and each later exact
+    // quotient is an integer too or at least 10^-t from one, beyond `far`.
   } else {
-    // Near an integer only an exact quotient is certain: then every quotient up to
-    // q(k-15) is an integer the format holds, so the chain is exact that far, and each
-    // later exact quotient is an integer too or at least 10^-t from one, beyond `far`.
-    if (!ExactQuotient(a, k - 16, &sixteen)) return false;
+    // q(k-15) lies within the band around the integer m nearest y, on either side, so
+    // trunc(q(k-15)) is m - 1 or m. It enters the digits only through its last digit,
+    // the rounding digit of step 3.3 (5 or more rounds up), and through floor(m / 10):
+    // both are the same for m - 1 and m unless m ends in 0 (then y is near a multiple of
+    // ten, which clear_of_tens excludes) or in 5.
+    if (!clear_of_tens) return false;
+    const std::uint64_t m = High64(y) + (Low64(y) >> 63);
+    if (m % 10 == 5) return false;
+    sixteen = m;
   }
   // The digits of step 3.2 are those of floor(y) / 10, and trunc((q(k-15) - h) + c) is
   // its last digit: q(k-15) >= 2^49, so its fraction stays 2^-14 short of the next
