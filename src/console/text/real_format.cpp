@@ -277,8 +277,11 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
 // (1 - c)·10^j, widened by the chain's bound; the integer digits are those of trunc(a).
 bool MiddleMagnitude(Real magnitude, BinaryParts parts, DecimalForm* form) {
   const Wide128 a = Wide128{parts.significand} << (parts.exponent + 64);
-  int k = 0;
-  while (k < 16 && a > kOneMinusCScaled[k]) ++k;
+  // k counts the j with (1 - c)·10^j < a. For 2^L <= a < 2^(L+1) and j0 = floor(L·log10 2),
+  // (1 - c)·10^j0 < 2^L and (1 - c)·10^(j0 + 2) > 2^(L+1): k is j0 + 1 or j0 + 2.
+  const int log2 = parts.exponent + 63 - std::countl_zero(parts.significand);
+  int k = ((log2 * 78913) >> 18) + 1;
+  if (a > kOneMinusCScaled[k]) ++k;
   if (k == 16) return LargeMagnitude(parts, form);
   // q(j+1) is within j·2^-64 of a/10^j: scaled to a, within j·a_cap + 2.
   const std::uint64_t a_cap = High64(a) + 2;
