@@ -177,9 +177,11 @@ bool FractionDigits(Extended f, int count, std::uint64_t* digits) {
 }
 
 // Step 5 for a fraction f known exactly, with `head` the integer digits so far (k of them
-// when k > 0) and `remaining` the digits still to produce.
-bool RoundAndFinish(Extended f, std::uint64_t head, int head_digits, int remaining, int exponent,
-                    DecimalForm* form) {
+// when k > 0) and `remaining` the digits still to produce. Inlined into both callers, so
+// that each has branches of its own for the processor to predict.
+inline __attribute__((always_inline)) bool RoundAndFinish(Extended f, std::uint64_t head,
+                                                          int head_digits, int remaining,
+                                                          int exponent, DecimalForm* form) {
   f = f + kCorrection;
   if (f >= kHalfUnits[remaining]) f = f + kHalfUnits[remaining];
   if (f >= 1) {
