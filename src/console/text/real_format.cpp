@@ -122,7 +122,7 @@ BinaryParts PartsOf(Real a) {
 // False when s is outside the table or the result would not fit.
 bool ScaleByPowerOfTen(BinaryParts a, int s, Wide128* result) {
   if (s < kMinDecimalPower || s > kMaxDecimalPower) return false;
-  const DecimalPower& power = DecimalPowerOf(s);
+  const DecimalPower power = DecimalPowerOf(s);
   const Wide128 product = Multiply64(a.significand, power.significand);
   const int shift = a.exponent + power.binary_exponent + 64;
   if (shift >= 0) {
