@@ -126,6 +126,24 @@ TEST_F(Terminal, EditingKeys) {
   EXPECT_EQ(t.Screen()[1], "     x  = 4");
 }
 
+// Backspace rubs out whether the terminal sends DEL (tmux's BSpace) or BS (C-h), whatever
+// `stty erase` names; neither is typed as a glyph.
+TEST_F(Terminal, BackspaceRubsOutWhateverTheEraseCharacter) {
+  for (const std::string erase : {"^H", "^?"}) {
+    TmuxSession t(80, 24, "stty erase '" + erase + "'; " + kProgram);
+    ASSERT_TRUE(t.WaitForRow(1, "     x  =")) << erase;
+    t.Literal("123");
+    ASSERT_TRUE(t.WaitForRow(1, "     x  = 123")) << erase;
+    t.Keys({"BSpace"});
+    ASSERT_TRUE(t.WaitForRow(1, "     x  = 12")) << erase;
+    t.Keys({"C-h"});
+    ASSERT_TRUE(t.WaitForRow(1, "     x  = 1")) << erase;
+    Answer(t, 1, "     x  = 1", "5");
+    ASSERT_TRUE(t.WaitForRow(2, " aNach  =")) << erase;
+    EXPECT_EQ(t.Screen()[1], "     x  = 15") << erase;
+  }
+}
+
 TEST_F(Terminal, NarrowShortWindowWrapsAndScrolls) {
   TmuxSession t(20, 5, kProgram);
   // The heading is wider than the window: it goes on at the left edge of the next row.

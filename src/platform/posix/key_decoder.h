@@ -1,8 +1,8 @@
 // Keyboard events from the bytes a terminal sends: a pure decoder, the time given from outside.
 //
 // Understood, from any terminal:
-//   plain bytes           one-byte keys with their byte; CR is Enter, the erase character
-//                         (VERASE, usually 127) is Backspace, NUL is ignored
+//   plain bytes           one-byte keys with their byte; CR is Enter, DEL (127) and BS (8)
+//                         are Backspace whatever the erase character is, NUL is ignored
 //   UTF-8 characters      the code page 866 byte where the code page has the character;
 //                         others, and invalid UTF-8, are ignored
 //   ESC alone             Esc, once kEscapeTimeoutMs have passed without a further byte
@@ -34,7 +34,7 @@ class KeyDecoder {
  public:
   static constexpr std::uint64_t kEscapeTimeoutMs = 50;
 
-  explicit KeyDecoder(std::uint8_t erase_character = 127) : erase_(erase_character) {}
+  KeyDecoder() = default;
 
   // With the enhanced keyboard the terminal reports releases, so the Alt composition works.
   void SetEnhancedKeyboard(bool on) { enhanced_ = on; }
@@ -76,7 +76,6 @@ class KeyDecoder {
   void Emit(KeyEvent event);
   std::uint16_t Modifiers(std::uint16_t mods_param) const;
 
-  std::uint8_t erase_;
   bool enhanced_ = false;
   bool left_alt_down_ = false, right_alt_down_ = false;
   bool right_ctrl_down_ = false, left_ctrl_down_ = false;

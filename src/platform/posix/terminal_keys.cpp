@@ -32,7 +32,7 @@ std::uint64_t MonotonicMilliseconds() {
 }
 
 TerminalKeyInput::TerminalKeyInput(int fd, const TerminalCharacters& characters)
-    : fd_(fd), characters_(characters), decoder_(characters.erase) {}
+    : fd_(fd), characters_(characters), decoder_() {}
 
 bool TerminalKeyInput::EnableEnhancedKeyboard(int output_fd, int wait_ms) {
   if (!WriteAll(output_fd, kQueries, sizeof kQueries - 1)) return false;

@@ -130,7 +130,6 @@ bool BeginTerminalSession(int input_fd, int output_fd) {
   termios found{};
   const int source = input_fd >= 0 ? input_fd : output_fd;
   if (source >= 0 && tcgetattr(source, &found) == 0) {
-    characters.erase = ControlCharacter(found, VERASE, 127);
     characters.interrupt = ControlCharacter(found, VINTR, 0);
     characters.quit = ControlCharacter(found, VQUIT, 0);
     if ((found.c_lflag & ISIG) == 0) characters.interrupt = characters.quit = 0;

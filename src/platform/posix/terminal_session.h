@@ -19,7 +19,6 @@ namespace console {
 
 // Control characters of the terminal's settings as found, which keys must follow.
 struct TerminalCharacters {
-  std::uint8_t erase = 127;    // what the Backspace key sends
   std::uint8_t interrupt = 3;  // 0 when disabled
   std::uint8_t quit = 28;      // 0 when disabled
 };

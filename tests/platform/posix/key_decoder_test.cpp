@@ -48,7 +48,7 @@ void Feed(KeyDecoder& decoder, const std::string& bytes, std::uint64_t at) {
 
 // Bytes arriving at once, then left alone long enough for every timeout.
 std::vector<KeyEvent> DecodeSettled(const std::string& bytes, bool enhanced = false) {
-  KeyDecoder decoder(127);
+  KeyDecoder decoder;
   decoder.SetEnhancedKeyboard(enhanced);
   Feed(decoder, bytes, 1000);
   decoder.Tick(2000);
@@ -77,8 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PlainLetter", "a", {Press(0, 'a')}},
         Case{"CarriageReturnIsEnter", "\r", {Press(kScanEnter, 13)}},
         Case{"LineFeedIsTypedByte", "\n", {Press(0, 10)}},
-        Case{"EraseCharacterIsBackspace", "\x7f", {Press(14, 8)}},
-        Case{"CtrlHIsByte8", "\x08", {Press(0, 8)}}, Case{"Tab", "\t", {Press(kScanTab, 9)}},
+        // Terminals differ in what Backspace sends; stty erase does not decide it.
+        Case{"DelAndBsAreBackspace", "\x7f\x08", {Press(14, 8), Press(14, 8)}},
+        Case{"Tab", "\t", {Press(kScanTab, 9)}},
         Case{"CtrlSAndCtrlZAreBytes", "\x13\x1a", {Press(0, 19), Press(0, 26)}},
         Case{"NulIgnored", std::string("\0", 1), {}},
         Case{"CsiCursorKeys",
@@ -219,12 +220,6 @@ TEST(EscapeTimeout, TwoLoneEscapes) {
   Feed(decoder, "\x1b\x1b", 0);
   decoder.Tick(KeyDecoder::kEscapeTimeoutMs);
   EXPECT_EQ(DescribeAll(TakeAll(decoder)), DescribeAll({Press(1, 27), Press(1, 27)}));
-}
-
-TEST(EraseCharacter, IsTheTerminalsOwn) {
-  KeyDecoder decoder(8);
-  Feed(decoder, "\x08\x7f", 0);
-  EXPECT_EQ(DescribeAll(TakeAll(decoder)), DescribeAll({Press(14, 8), Press(0, 127)}));
 }
 
 TEST(QueryAnswers, AreNoted) {
