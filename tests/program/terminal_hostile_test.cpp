@@ -135,28 +135,29 @@ TEST_F(TerminalHostile, ResizeDuringTheRunKeepsTheWindowOfTheStart) {
 
 using EnhancedTerminal = testing_support::PtyProgram;
 
-
-// A signal while the program waits with the keyboard enhancement pushed: the mode is
-// popped and the settings put back before the signal takes its effect; the keypad mode is
-// never touched.
-TEST(TerminalSignals, KeyboardModeAndSettingsAreRestored) {
-  const std::string kPush = "\x1b[>27u", kPop = "\x1b[<u";
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+// Every signal whose default effect ends the process, while the program waits with the
+// keyboard enhancement pushed and the application keypad on: both modes are reset and the
+// settings put back before the signal takes its effect.
+TEST(TerminalSignals, EveryEndingSignalGivesTheTerminalBackFirst) {
+  const std::string kModesSet = "\x1b[>27u\x1b=", kModesReset = "\x1b>\x1b[<u";
+  for (const int signal_number :
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+        SIGABRT, SIGTRAP, SIGSYS, SIGPWR, SIGIO, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
     EnhancedTerminal terminal;
     ASSERT_TRUE(terminal.Started());
     ASSERT_TRUE(terminal.WaitFor("\x1b[?u"));
     terminal.Send("\x1b[?0u\x1b[?62;22c");
     ASSERT_TRUE(terminal.WaitFor("     x  = "));
-    ASSERT_NE(terminal.Output().find(kPush), std::string::npos);
+    ASSERT_NE(terminal.Output().find(kModesSet), std::string::npos);
     kill(terminal.pid(), signal_number);
     const int status = terminal.WaitForEnd();
     ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signal_number) << ": status " << status;
     EXPECT_EQ(WTERMSIG(status), signal_number);
     const std::string& out = terminal.Output();
-    EXPECT_EQ(out.substr(out.size() - kPop.size()), kPop) << strsignal(signal_number);
+    ASSERT_GE(out.size(), kModesReset.size());
+    EXPECT_EQ(out.substr(out.size() - kModesReset.size()), kModesReset)
+        << strsignal(signal_number);
     EXPECT_TRUE(terminal.SettingsAsFound()) << strsignal(signal_number);
-    for (const char* keypad_mode : {"\x1b=", "\x1b>", "\x1b[?1h", "\x1b[?1l"})
-      EXPECT_EQ(out.find(keypad_mode), std::string::npos) << strsignal(signal_number);
   }
 }
 

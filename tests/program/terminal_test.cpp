@@ -144,6 +144,37 @@ TEST_F(Terminal, BackspaceRubsOutWhateverTheEraseCharacter) {
   }
 }
 
+// The keypad in the application mode that the program asks for while it runs: keypad
+// Enter ends the line, keypad digits, point and / type their characters; Ctrl+J stays a
+// typed byte 10 (its echo moves the cursor down a row, the line stays open).
+TEST_F(Terminal, KeypadKeysInApplicationMode) {
+  TmuxSession t(80, 24, kProgram);
+  ASSERT_TRUE(t.WaitForRow(1, "     x  ="));
+  EXPECT_EQ(t.Format("#{keypad_flag}"), "1");
+  t.Keys({"KP1", "KP.", "KP5", "KPEnter"});
+  ASSERT_TRUE(t.WaitForRow(2, " aNach  =")) << t.Screen()[1];
+  EXPECT_EQ(t.Screen()[1], "     x  = 1.5");
+
+  t.Keys({"KP3", "C-j"});
+  ASSERT_TRUE(t.WaitForScreen([&](const Rows&) { return t.Cursor() == Cursor(11, 3); }));
+  t.Keys({"KPEnter"});
+  ASSERT_TRUE(t.WaitForRow(4, " da_shag="));
+  EXPECT_EQ(t.Screen()[2], " aNach  = 3");
+  EXPECT_EQ(t.Screen()[3], "");
+
+  t.Keys({"KP/"});
+  ASSERT_TRUE(t.WaitForRow(4, " da_shag= /"));
+  t.Keys({"BSpace", "KP0", "KP.", "KP2", "KPEnter"});
+  Answer(t, 5, " аN=", "1");
+  ASSERT_TRUE(t.WaitForRow(8, kExampleRows[9]));
+  EXPECT_EQ(t.Screen()[4], " da_shag= 0.2");
+  EXPECT_EQ(t.Screen()[7].rfind("a= 3.00000000000000E+000   y= ", 0), 0u) << t.Screen()[7];
+  t.Keys({"KPEnter"});
+  EXPECT_EQ(t.WaitForExit(), 0);
+  EXPECT_EQ(t.Format("#{keypad_flag}"), "0");
+  EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
+}
+
 TEST_F(Terminal, NarrowShortWindowWrapsAndScrolls) {
   TmuxSession t(20, 5, kProgram);
   // The heading is wider than the window: it goes on at the left edge of the next row.
@@ -211,6 +242,7 @@ TEST_P(TerminalSettings, AreAsFoundAfterTheRun) {
   EXPECT_EQ(t.WaitForExit(), GetParam().status);
   EXPECT_NE(t.SettingsBefore(), "");
   EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
+  EXPECT_EQ(t.Format("#{keypad_flag}"), "0");
 }
 
 void SendSignal(TmuxSession& t, int signal_number) {
@@ -231,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         WayOut{"RunTimeError", [](TmuxSession& t) { Answer(t, 1, "     x  =", "abc"); }, 106},
         WayOut{"CtrlC", [](TmuxSession& t) { t.Keys({"C-c"}); }, 128 + SIGINT},
         WayOut{"Terminated", [](TmuxSession& t) { SendSignal(t, SIGTERM); }, 128 + SIGTERM},
-        WayOut{"HungUp", [](TmuxSession& t) { SendSignal(t, SIGHUP); }, 128 + SIGHUP}),
+        WayOut{"HungUp", [](TmuxSession& t) { SendSignal(t, SIGHUP); }, 128 + SIGHUP},
+        WayOut{"UserSignal", [](TmuxSession& t) { SendSignal(t, SIGUSR1); }, 128 + SIGUSR1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Terminal, StandardInputFromAPipeIsTypedAndEchoed) {

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 
@@ -26,30 +28,50 @@ class PtyProgram {
  public:
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
-  PtyProgram() {
+  // How the program is started on the terminal.
+  struct Options {
+    std::vector<std::string> env = {"LC_ALL=C.UTF-8"};  // the whole environment
+    std::string output_file;    // when set, standard output goes to this file instead
+    bool nonblocking = false;   // the terminal's descriptors are O_NONBLOCK
+    unsigned short rows = 24, columns = 80;
+  };
+
+  PtyProgram() : PtyProgram(Options{}) {}
+  explicit PtyProgram(const Options& options) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     const std::string slave_name = ptsname(master_);
     winsize size{};
-    size.ws_row = 24;
-    size.ws_col = 80;
+    size.ws_row = options.rows;
+    size.ws_col = options.columns;
     ioctl(master_, TIOCSWINSZ, &size);
     tcgetattr(master_, &initial_);
+    std::vector<char*> envp;
+    for (const std::string& variable : options.env)
+      envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       setsid();
       const int slave = open(slave_name.c_str(), O_RDWR);
       ioctl(slave, TIOCSCTTY, 0);
+      if (options.nonblocking) fcntl(slave, F_SETFL, fcntl(slave, F_GETFL) | O_NONBLOCK);
       dup2(slave, 0);
       dup2(slave, 1);
       dup2(slave, 2);
       if (slave > 2) close(slave);
       close(master_);
+      if (!options.output_file.empty()) {
+        const int file = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 1);
+        close(file);
+      }
+      // Signals that dump core end the program without leaving a core file behind.
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
       const std::string path = testing_support::ProgramPath();
       char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-      char locale[] = "LC_ALL=C.UTF-8";
-      char* envp[] = {locale, nullptr};
-      execve(argv[0], argv, envp);
+      execve(argv[0], argv, envp.data());
       _exit(127);
     }
   }

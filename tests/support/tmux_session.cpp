@@ -161,6 +161,12 @@ std::pair<int, int> TmuxSession::Cursor() {
   return {std::atoi(text.substr(0, comma).c_str()), std::atoi(text.substr(comma + 1).c_str())};
 }
 
+std::string TmuxSession::Format(const std::string& format) {
+  std::string text = Tmux({"display-message", "-p", "-t", "t", format});
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
 void TmuxSession::Keys(const std::vector<std::string>& keys) {
   for (const auto& key : keys) Tmux({"send-keys", "-t", "t", key});
 }

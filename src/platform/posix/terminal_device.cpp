@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/posix/stream_screen.h"
+#include "platform/posix/terminal_session.h"
 
 namespace console {
 namespace {
@@ -102,6 +103,10 @@ CellPosition TerminalDevice::Clamped(CellPosition p) const {
 }
 
 void TerminalDevice::MoveTo(int row, int column) {
+  if (resumes_seen_ != TerminalResumeCount()) {
+    resumes_seen_ = TerminalResumeCount();
+    terminal_known_ = false;
+  }
   if (terminal_known_ && terminal_.row == row &&
       (column == kAnyColumn || terminal_.column == column))
     return;
@@ -180,7 +185,6 @@ void TerminalDevice::Append(const char* bytes, std::size_t size) {
 void TerminalDevice::Send() {
   if (count_ > 0 && !failed_) {
     failed_ = !WriteAll(fd_, buffer_, count_);
-    bytes_sent_ += count_;
   }
   count_ = 0;
 }

@@ -48,8 +48,7 @@ bool TerminalKeyInput::EnableEnhancedKeyboard(int output_fd, int wait_ms) {
   // An answer still on its way must not reach the shell as typed text.
   if (!decoder_.DeviceAttributesAnswered()) DiscardInputAtEnd(true);
   if (!decoder_.KeyboardFlagsAnswered()) return false;
-  if (!WriteAll(output_fd, kPushKeyboardMode, sizeof kPushKeyboardMode - 1)) return false;
-  SetTerminalResetSequence(kPopKeyboardMode, sizeof kPopKeyboardMode - 1);
+  AddTerminalMode(kPushKeyboardMode, kPopKeyboardMode);
   DiscardInputAtEnd(true);  // releases may still come, encoded for this mode
   decoder_.SetEnhancedKeyboard(true);
   return true;

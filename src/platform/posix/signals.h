@@ -1,0 +1,41 @@
+// Every signal the program handles is installed here and nowhere else.
+//
+// - SIGPIPE and SIGXFSZ are ignored: a write to a reader that has gone away, or past the
+//   file size limit, fails as a write, and the run keeps its own exit code.
+// - Every signal whose default effect ends the process (INT, TERM, HUP, QUIT, USR1, USR2,
+//   ALRM, VTALRM, PROF, XCPU, ABRT, TRAP, SYS, PWR, STKFLT, IO and the real-time signals)
+//   first gives the terminal back, then takes its default effect.
+// - A stop from outside (TSTP, TTIN, TTOU) gives the terminal back, stops, and takes the
+//   terminal again when continued; CONT takes it again after any stop, SIGSTOP included.
+// Signals that were ignored when the program started stay ignored. The processor faults
+// (FPE, SEGV, ILL, BUS) belong to the fault handler and are never blocked here.
+#pragma once
+
+#include <signal.h>
+
+namespace platform {
+
+// What the handlers do to the terminal; both must be async-signal-safe.
+struct TerminalSignalHooks {
+  void (*give_back)();   // the terminal as found: modes reset, settings put back
+  void (*take_again)();  // the run's settings and modes once more, when in the foreground
+};
+
+void IgnoreWriteSignals();
+
+// Installs the terminating, stop and continue handlers once; later calls change nothing.
+void InstallTerminalSignals(const TerminalSignalHooks& hooks);
+
+// Holds off every signal handled here for the lifetime of the object.
+class HeldSignals {
+ public:
+  HeldSignals();
+  ~HeldSignals();
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+}  // namespace platform
