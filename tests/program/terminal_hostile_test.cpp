@@ -133,6 +133,50 @@ TEST_F(TerminalHostile, ResizeDuringTheRunKeepsTheWindowOfTheStart) {
   EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
 }
 
+// The program as a job of a shell with job control: when the job stops, the shell records
+// the terminal's settings as it finds them (file "stopped"), then waits for the test to
+// create the file "continue" and brings the job back with fg.
+const std::string kJobUnderJobControl =
+    "set -m; " + kProgram +
+    "; s=$?; while [ $s -ge 148 ] && [ $s -le 150 ]; do"
+    " stty -g > \"$DIR/stopped.tmp\"; mv \"$DIR/stopped.tmp\" \"$DIR/stopped\";"
+    " while [ ! -e \"$DIR/continue\" ]; do sleep 0.02; done;"
+    " rm -f \"$DIR/continue\" \"$DIR/stopped\"; fg > /dev/null; s=$?; done; (exit $s)";
+
+// Stopped from outside while a line is being typed (kill -TSTP, or the job-control stops
+// TTIN and TTOU): the terminal is as found while the job is stopped (settings, keypad
+// mode), the run takes it again when continued, and the line typed so far is still there.
+TEST_F(TerminalHostile, StopFromOutsideGivesTheTerminalBackUntilContinued) {
+  TmuxSession t(80, 24, kJobUnderJobControl);
+  ASSERT_TRUE(t.WaitForRow(1, "     x  ="));
+  ASSERT_EQ(t.Format("#{keypad_flag}"), "1");
+  std::string typed = "1";
+  t.Literal(typed);
+  ASSERT_TRUE(t.WaitForRow(1, "     x  = " + typed));
+  const int pid = t.ProgramPid();
+  ASSERT_GT(pid, 0);
+  for (const int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    kill(pid, signal_number);
+    ASSERT_TRUE(FileAppears(t, "stopped")) << strsignal(signal_number);
+    EXPECT_EQ(ProcessState(pid), 'T') << strsignal(signal_number);
+    EXPECT_EQ(t.ReadFile("stopped"), t.SettingsBefore()) << strsignal(signal_number);
+    EXPECT_EQ(t.Format("#{keypad_flag}"), "0") << strsignal(signal_number);
+    Touch(t, "continue");
+    ASSERT_TRUE(t.WaitForScreen([&](const auto&) { return t.Format("#{keypad_flag}") == "1"; }))
+        << strsignal(signal_number);
+    typed += std::to_string(typed.size() + 1);
+    t.Literal(typed.substr(typed.size() - 1));
+    ASSERT_TRUE(t.WaitForRow(1, "     x  = " + typed)) << strsignal(signal_number);
+  }
+  t.Keys({"Enter"});
+  ASSERT_TRUE(t.WaitForRow(2, " aNach  ="));
+  EXPECT_EQ(t.Screen()[1], "     x  = 1234");
+  t.Keys({"C-c"});
+  EXPECT_EQ(t.WaitForExit(), 128 + SIGINT);
+  EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
+  EXPECT_EQ(t.Format("#{keypad_flag}"), "0");
+}
+
 using EnhancedTerminal = testing_support::PtyProgram;
 
 // Every signal whose default effect ends the process, while the program waits with the
