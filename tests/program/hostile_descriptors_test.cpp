@@ -70,7 +70,9 @@ void SetNonBlocking(int fd) {
 }
 
 std::string TempFile(const std::string& name, const std::string& content) {
-  const std::string path = testing::TempDir() + "newton_descriptors_" + name;
+  // Tests run in parallel processes: each has files of its own.
+  const std::string path =
+      testing::TempDir() + "newton_descriptors_" + std::to_string(getpid()) + "_" + name;
   std::ofstream(path, std::ios::binary) << content;
   return path;
 }
