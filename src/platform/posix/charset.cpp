@@ -20,7 +20,7 @@ bool NamesUtf8OrAscii(const char* codeset) {
 }
 
 // Converts one character (given in UTF-8) to the target charset; false if it has none.
-bool Convert(iconv_t cd, const char* utf8, std::size_t size, OutputCharset::Encoded& out) {
+bool Convert(iconv_t cd, const char* utf8, std::size_t size, LocaleCharset::Encoded& out) {
   char in[8];
   std::memcpy(in, utf8, size);
   char* in_ptr = in;
@@ -58,10 +58,11 @@ bool NameMeansUtf8OrAscii(const char* name) {
 
 }  // namespace
 
-OutputCharset::OutputCharset() { BuildUtf8(); }
+LocaleCharset::LocaleCharset() { BuildUtf8(); }
 
-void OutputCharset::BuildUtf8() {
-  utf8_ = true;
+void LocaleCharset::BuildUtf8() {
+  single_byte_ = false;
+  std::memset(input_, 0, sizeof input_);
   for (int b = 0; b < 256; ++b) {
     cell_[b].size = static_cast<std::uint8_t>(EncodeUtf8(kCp866ToUnicode[b], cell_[b].bytes));
     if (b < 128) {
@@ -73,7 +74,7 @@ void OutputCharset::BuildUtf8() {
   }
 }
 
-void OutputCharset::DetectFromLocale() {
+void LocaleCharset::DetectFromLocale() {
   BuildUtf8();
   if (NameMeansUtf8OrAscii(CharacterLocaleName())) return;
   const char* saved = setlocale(LC_CTYPE, nullptr);
@@ -88,7 +89,9 @@ void OutputCharset::DetectFromLocale() {
 
   iconv_t cd = iconv_open(target, "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return;
-  utf8_ = false;
+  // A typed byte beyond ASCII is a letter of code page 866 where the charset writes that
+  // letter as this one byte; in a multi-byte charset no such byte exists.
+  single_byte_ = true;
   for (int b = 0; b < 256; ++b) {
     char utf8[4];
     const std::size_t size = EncodeUtf8(kCp866ToUnicode[b], utf8);
@@ -98,7 +101,12 @@ void OutputCharset::DetectFromLocale() {
       converted.size = 1;
     }
     cell_[b] = converted;  // for control bytes: the glyph, where the charset has one
-    if (b >= 128) stream_[b] = converted;
+    if (b >= 128) {
+      stream_[b] = converted;
+      const auto typed = static_cast<std::uint8_t>(converted.bytes[0]);
+      if (converted.size == 1 && typed >= 128 && input_[typed] == 0)
+        input_[typed] = static_cast<std::uint8_t>(b);
+    }
   }
   iconv_close(cd);
 }

@@ -280,6 +280,14 @@ std::size_t KeyDecoder::DecodeOne(const std::uint8_t* data, std::size_t size, bo
                                   std::uint16_t extra) {
   const std::uint8_t b = data[0];
   if (b == kEsc) return DecodeEscape(data, size, final_chance, extra);
+  if (b >= 0x80 && single_byte_input_ != nullptr) {
+    if (single_byte_input_[b] != 0) {
+      KeyEvent key = KeyEvent::Byte(single_byte_input_[b]);
+      key.modifiers = extra;
+      Emit(key);
+    }
+    return 1;
+  }
   if (b >= 0x80) return DecodeUtf8(data, size, final_chance, extra);
   if (b == 13) {
     Emit(Key(kScanEnter, 13, extra));

@@ -28,7 +28,7 @@ constexpr char kApplicationKeypad[] = "\x1b=";
 constexpr char kNormalKeypad[] = "\x1b>";
 
 // Static storage for the chosen devices: bound once, never freed, nothing allocated.
-OutputCharset charset;
+LocaleCharset charset;
 alignas(TerminalDevice) unsigned char device_storage[sizeof(TerminalDevice)];
 alignas(CellScreen) unsigned char cell_screen_storage[sizeof(CellScreen)];
 alignas(StreamScreen) unsigned char stream_screen_storage[sizeof(StreamScreen)];
@@ -61,6 +61,7 @@ void BindStandardConsole() {
   if (input_is_terminal) {
     auto* terminal_keys =
         new (terminal_keys_storage) TerminalKeyInput(kStandardInput, SessionCharacters());
+    terminal_keys->SetSingleByteInput(charset.SingleByteInput());
     // Asked of the terminal the keys come from, whatever standard output is.
     if (controls && ModeTerminal() >= 0) {
       terminal_keys->EnableEnhancedKeyboard(ModeTerminal(), kKeyboardQueryWaitMs);

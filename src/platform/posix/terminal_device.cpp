@@ -80,7 +80,7 @@ Sequence Vertical(int from, int to) {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(int fd, int rows, int columns, const OutputCharset& charset)
+TerminalDevice::TerminalDevice(int fd, int rows, int columns, const LocaleCharset& charset)
     : fd_(fd), rows_(rows), columns_(columns), charset_(&charset) {}
 
 void TerminalDevice::QuerySize(int fd, int& rows, int& columns) {
@@ -146,7 +146,7 @@ void TerminalDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, s
     count = static_cast<std::size_t>(columns_ - start.column + 1);
   MoveTo(start.row, start.column);
   for (std::size_t i = 0; i < count; ++i) {
-    const OutputCharset::Encoded& form = charset_->CellForm(bytes[i]);
+    const LocaleCharset::Encoded& form = charset_->CellForm(bytes[i]);
     Append(form.bytes, form.size);
   }
   terminal_.column += static_cast<int>(count);

@@ -34,7 +34,7 @@ namespace console {
 
 class TerminalDevice final : public CellDevice {
  public:
-  TerminalDevice(int fd, int rows, int columns, const OutputCharset& charset);
+  TerminalDevice(int fd, int rows, int columns, const LocaleCharset& charset);
   // The size of the terminal behind fd; 24 rows of 80 columns when it reports none.
   static void QuerySize(int fd, int& rows, int& columns);
 
@@ -58,7 +58,7 @@ class TerminalDevice final : public CellDevice {
 
   int fd_;
   int rows_, columns_;
-  const OutputCharset* charset_;
+  const LocaleCharset* charset_;
   CellPosition cursor_;          // the layer's cursor
   CellPosition terminal_;        // the terminal's cursor, when known
   bool terminal_known_ = false;  // unknown at start and after the last column is filled

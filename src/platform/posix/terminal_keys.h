@@ -28,6 +28,9 @@ class TerminalKeyInput final : public KeyInput {
   // it has one, switches it on as a mode of the run (terminal_session.h). True when on.
   bool EnableEnhancedKeyboard(int output_fd, int wait_ms);
 
+  // Typed bytes beyond ASCII in a locale charset other than UTF-8 (LocaleCharset).
+  void SetSingleByteInput(const std::uint8_t* table) { decoder_.SetSingleByteInput(table); }
+
   bool TakeEvent(KeyEvent& event) override;
   bool WaitForEvents() override;
 

@@ -222,6 +222,19 @@ TEST(EscapeTimeout, TwoLoneEscapes) {
   EXPECT_EQ(DescribeAll(TakeAll(decoder)), DescribeAll({Press(1, 27), Press(1, 27)}));
 }
 
+// In a single-byte locale charset each typed byte beyond ASCII goes through the table;
+// bytes the table leaves at 0 are ignored, and UTF-8 is not looked for.
+TEST(SingleByteInput, TypedBytesBecomeCodePage866) {
+  std::uint8_t table[256] = {};
+  table[0xC4] = 0xA4;  // KOI8-R д
+  table[0xB3] = 0xF0;  // KOI8-R Ё
+  KeyDecoder decoder;
+  decoder.SetSingleByteInput(table);
+  Feed(decoder, "\xc4\xb3\x93" "a\x1b\xc4\xd0\xb4", 0);
+  EXPECT_EQ(DescribeAll(TakeAll(decoder)),
+            DescribeAll({Press(0, 0xA4), Press(0, 0xF0), Press(0, 'a'), Press(0, 0xA4, kLeftAlt)}));
+}
+
 TEST(QueryAnswers, AreNoted) {
   KeyDecoder decoder;
   Feed(decoder, "\x1b[?0u", 0);
