@@ -267,6 +267,25 @@ INSTANTIATE_TEST_SUITE_P(
         WayOut{"UserSignal", [](TmuxSession& t) { SendSignal(t, SIGUSR1); }, 128 + SIGUSR1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// TERM=dumb: not one escape sequence, not even the keyboard query or a keypad mode; output
+// and echo go out as on a plain stream, rub-out included, and the run ends as usual.
+TEST_F(Terminal, DumbTerminalGetsNoEscapeSequence) {
+  TmuxSession t(80, 24, "TERM=dumb " + kProgram);
+  ASSERT_TRUE(t.WaitForRow(1, "     x  ="));
+  t.Literal("12");
+  t.Keys({"BSpace"});
+  Answer(t, 1, "     x  = 1", "");
+  Answer(t, 2, " aNach  =", "1");
+  Answer(t, 3, " da_shag=", "0.5");
+  Answer(t, 4, " аN=", "3");
+  ASSERT_TRUE(t.WaitForRow(9, kExampleRows[9]));
+  t.Keys({"Enter"});
+  EXPECT_EQ(t.WaitForExit(), 0);
+  EXPECT_EQ(t.Screen(), Padded(kExampleRows, 24));
+  EXPECT_EQ(t.Output().find('\x1b'), std::string::npos) << t.Output();
+  EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
+}
+
 TEST_F(Terminal, StandardInputFromAPipeIsTypedAndEchoed) {
   TmuxSession t(80, 24, "printf '1\\n1\\n0.5\\n3\\n\\n' | " + kProgram);
   EXPECT_EQ(t.WaitForExit(), 0);
