@@ -6,6 +6,7 @@
 
 #include "console/screen/cell_screen.h"
 #include "console/console_layer.h"
+#include "failure/exit_steps.h"
 #include "platform/posix/charset.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/stream_key_input.h"
@@ -38,6 +39,8 @@ alignas(StreamKeyInput) unsigned char stream_keys_storage[sizeof(StreamKeyInput)
 }  // namespace
 
 void BindStandardConsole() {
+  // Registered first: however the run ends from here on, the terminal is given back.
+  failure::RegisterExitStep(failure::ExitStage::kRelease, ReleaseStandardConsole);
   platform::IgnoreWriteSignals();
   charset.DetectFromLocale();
   const bool output_is_terminal = isatty(kStandardOutput) == 1;

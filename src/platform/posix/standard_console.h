@@ -7,9 +7,10 @@
 // it (never on a terminal without cursor control); otherwise its bytes are the typed keys.
 #pragma once
 
+#include "platform/console_binding.h"
+
 namespace console {
 
-void BindStandardConsole();
 // Gives the terminal back the state it had before the run; safe to call more than once.
 void ReleaseStandardConsole();
 

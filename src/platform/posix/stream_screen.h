@@ -28,8 +28,4 @@ class StreamScreen final : public Screen {
   bool failed_ = false;  // a failed write ends the output; the program goes on
 };
 
-// Writes all of [data, data+size) to fd, retrying short writes and waiting while a
-// non-blocking fd is full; false on failure.
-bool WriteAll(int fd, const char* data, std::size_t size);
-
 }  // namespace console

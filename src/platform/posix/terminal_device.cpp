@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/posix/stream_screen.h"
 #include "platform/posix/terminal_session.h"
+#include "platform/posix/write_all.h"
 
 namespace console {
 namespace {
@@ -184,7 +184,7 @@ void TerminalDevice::Append(const char* bytes, std::size_t size) {
 
 void TerminalDevice::Send() {
   if (count_ > 0 && !failed_) {
-    failed_ = !WriteAll(fd_, buffer_, count_);
+    failed_ = !platform::WriteAll(fd_, buffer_, count_);
   }
   count_ = 0;
 }

@@ -6,7 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/posix/stream_screen.h"
+#include "platform/posix/write_all.h"
 
 namespace console {
 namespace {
@@ -35,7 +35,7 @@ TerminalKeyInput::TerminalKeyInput(int fd, const TerminalCharacters& characters)
     : fd_(fd), characters_(characters), decoder_() {}
 
 bool TerminalKeyInput::EnableEnhancedKeyboard(int output_fd, int wait_ms) {
-  if (!WriteAll(output_fd, kQueries, sizeof kQueries - 1)) return false;
+  if (!platform::WriteAll(output_fd, kQueries, sizeof kQueries - 1)) return false;
   const std::uint64_t deadline = MonotonicMilliseconds() + static_cast<std::uint64_t>(wait_ms);
   while (!decoder_.DeviceAttributesAnswered() && !ended_) {
     const std::uint64_t now = MonotonicMilliseconds();
