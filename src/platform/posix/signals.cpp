@@ -72,6 +72,25 @@ void ForEachHandledSignal(F f) {
 
 }  // namespace
 
+void HandleFaultSignals(void (*handler)(int, siginfo_t*, void*), void* stack, std::size_t size) {
+  stack_t alternate{};
+  alternate.ss_sp = stack;
+  alternate.ss_size = size;
+  sigaltstack(&alternate, nullptr);
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (const int s : kFaultSignals) sigaction(s, &action, nullptr);
+}
+
+void DefaultFaultSignals() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (const int s : kFaultSignals) sigaction(s, &action, nullptr);
+}
+
 void IgnoreWriteSignals() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);

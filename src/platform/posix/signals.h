@@ -7,11 +7,14 @@
 //   first gives the terminal back, then takes its default effect.
 // - A stop from outside (TSTP, TTIN, TTOU) gives the terminal back, stops, and takes the
 //   terminal again when continued; CONT takes it again after any stop, SIGSTOP included.
-// Signals that were ignored when the program started stay ignored. The processor faults
-// (FPE, SEGV, ILL, BUS) belong to the fault handler and are never blocked here.
+// - The processor faults (FPE, SEGV, ILL, BUS) go to the fault handler, on an alternate
+//   stack so that a stack overflow is still handled; they are never held off.
+// Signals that were ignored when the program started stay ignored (faults excepted).
 #pragma once
 
 #include <signal.h>
+
+#include <cstddef>
 
 namespace platform {
 
@@ -22,6 +25,11 @@ struct TerminalSignalHooks {
 };
 
 void IgnoreWriteSignals();
+
+// The fault handler for FPE, SEGV, ILL and BUS, run on [stack, stack + size); and their
+// default effect again.
+void HandleFaultSignals(void (*handler)(int, siginfo_t*, void*), void* stack, std::size_t size);
+void DefaultFaultSignals();
 
 // Installs the terminating, stop and continue handlers once; later calls change nothing.
 void InstallTerminalSignals(const TerminalSignalHooks& hooks);

@@ -8,7 +8,6 @@
 #include "console/console_layer.h"
 #include "failure/exit_steps.h"
 #include "platform/posix/charset.h"
-#include "platform/posix/signals.h"
 #include "platform/posix/stream_key_input.h"
 #include "platform/posix/stream_screen.h"
 #include "platform/posix/terminal_capability.h"
@@ -41,7 +40,6 @@ alignas(StreamKeyInput) unsigned char stream_keys_storage[sizeof(StreamKeyInput)
 void BindStandardConsole() {
   // Registered first: however the run ends from here on, the terminal is given back.
   failure::RegisterExitStep(failure::ExitStage::kRelease, ReleaseStandardConsole);
-  platform::IgnoreWriteSignals();
   charset.DetectFromLocale();
   const bool output_is_terminal = isatty(kStandardOutput) == 1;
   const bool input_is_terminal = isatty(kStandardInput) == 1;
