@@ -177,6 +177,28 @@ TEST_F(TerminalHostile, StopFromOutsideGivesTheTerminalBackUntilContinued) {
   EXPECT_EQ(t.Format("#{keypad_flag}"), "0");
 }
 
+// A terminal whose descriptors are non-blocking, with a window so tall that clearing it
+// is more than the terminal buffers while the terminal is slow to read: every byte still
+// goes out (the prompt after the clearing appears), and typing works as usual.
+TEST(NonBlockingTerminal, IsWrittenCompletelyAndReadAsUsual) {
+  testing_support::PtyProgram::Options options;
+  options.nonblocking = true;
+  options.rows = 30000;
+  testing_support::PtyProgram terminal(options);
+  ASSERT_TRUE(terminal.Started());
+  ASSERT_TRUE(terminal.WaitFor("\x1b[?u\x1b[c"));
+  terminal.Send("\x1b[?1;2c");
+  std::this_thread::sleep_for(300ms);  // the terminal reads nothing meanwhile
+  ASSERT_TRUE(terminal.WaitFor("     x  = "));
+  for (const char* line : {"1\r", "1\r", "0.5\r", "3\r"}) terminal.Send(line);
+  ASSERT_TRUE(terminal.WaitFor(" Для выхода из программы нажмите клавишу Enter"));
+  terminal.Send("\r");
+  const int status = terminal.WaitForEnd();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(terminal.SettingsAsFound());
+}
+
 using EnhancedTerminal = testing_support::PtyProgram;
 
 // Every signal whose default effect ends the process, while the program waits with the
