@@ -201,6 +201,47 @@ TEST(NonBlockingTerminal, IsWrittenCompletelyAndReadAsUsual) {
 
 using EnhancedTerminal = testing_support::PtyProgram;
 
+// Stopped from outside with the keyboard enhancement pushed: the keyboard mode is popped,
+// the keypad mode reset and the settings put back while the program is stopped (the shell
+// gets plain keys), and all of it is taken again when continued, with the line intact.
+TEST(TerminalSignals, StopPopsTheKeyboardModeUntilContinued) {
+  const std::string kModesSet = "\x1b[>27u\x1b=", kModesReset = "\x1b>\x1b[<u";
+  testing_support::PtyProgram::Options options;
+  options.as_job = true;
+  EnhancedTerminal terminal(options);
+  ASSERT_TRUE(terminal.Started());
+  ASSERT_GT(terminal.pid(), 0);
+  ASSERT_TRUE(terminal.WaitFor("\x1b[?u"));
+  terminal.Send("\x1b[?0u\x1b[?62;22c");
+  ASSERT_TRUE(terminal.WaitFor("     x  = "));
+  terminal.Send("\x1b[49u\x1b[50u");  // 1 2
+  ASSERT_TRUE(terminal.WaitFor("12"));
+
+  std::size_t mark = terminal.Output().size();
+  kill(terminal.pid(), SIGTSTP);
+  ASSERT_TRUE(terminal.WaitFor(kModesReset, mark));
+  const auto stopped = [&] { return ProcessState(terminal.pid()) == 'T'; };
+  for (int i = 0; i < 2000 && !stopped(); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(stopped());
+  EXPECT_TRUE(terminal.SettingsAsFound());
+  EXPECT_EQ(terminal.Output().size(), mark + kModesReset.size());
+
+  mark = terminal.Output().size();
+  kill(terminal.pid(), SIGCONT);
+  ASSERT_TRUE(terminal.WaitFor(kModesSet, mark));
+  EXPECT_FALSE(terminal.SettingsAsFound());
+  terminal.Send("\x1b[13u");  // Enter: the line typed before the stop is read
+  ASSERT_TRUE(terminal.WaitFor(" aNach  = ", mark));
+
+  terminal.Send("\x1b[99;5u");  // Ctrl+C
+  const int status = terminal.WaitForEnd();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  const std::string& out = terminal.Output();
+  EXPECT_EQ(out.substr(out.size() - kModesReset.size()), kModesReset);
+  EXPECT_TRUE(terminal.SettingsAsFound());
+}
+
 // Every signal whose default effect ends the process, while the program waits with the
 // keyboard enhancement pushed and the application keypad on: both modes are reset and the
 // settings put back before the signal takes its effect.
