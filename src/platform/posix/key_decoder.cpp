@@ -140,30 +140,21 @@ NamedKey TildeKey(std::uint32_t number) {
 }
 
 // The application keypad (SS3 j..y, M, o, X).
+constexpr FinalByteKey kApplicationKeypad[] = {
+    {'M', {kScanEnter, 13, true, true}},          {'o', {kScanSlash, '/', true, true}},
+    {'j', {kScanKeypadStar, '*', false, true}},   {'k', {kScanKeypadPlus, '+', false, true}},
+    {'m', {kScanKeypadMinus, '-', false, true}},  {'l', {kScanDelete, ',', false, true}},
+    {'n', {kScanDelete, '.', false, true}},       {'X', {kScanNone, '=', false, true}},
+};
+
 NamedKey ApplicationKeypadKey(std::uint8_t final_byte) {
   if (final_byte >= 'p' && final_byte <= 'y') {
     const int digit = final_byte - 'p';
     return {kKeypadDigitScan[digit], static_cast<std::uint8_t>('0' + digit), false, true};
   }
-  switch (final_byte) {
-    case 'M':
-      return {kScanEnter, 13, true, true};
-    case 'o':
-      return {kScanSlash, '/', true, true};
-    case 'j':
-      return {kScanKeypadStar, '*', false, true};
-    case 'k':
-      return {kScanKeypadPlus, '+', false, true};
-    case 'm':
-      return {kScanKeypadMinus, '-', false, true};
-    case 'l':
-    case 'n':
-      return {kScanDelete, static_cast<std::uint8_t>(final_byte == 'l' ? ',' : '.'), false, true};
-    case 'X':
-      return {kScanNone, '=', false, true};
-    default:
-      return CursorKeyByFinal(final_byte);
-  }
+  for (const FinalByteKey& k : kApplicationKeypad)
+    if (k.final_byte == final_byte) return k.key;
+  return CursorKeyByFinal(final_byte);
 }
 
 }  // namespace
