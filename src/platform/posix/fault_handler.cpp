@@ -21,15 +21,24 @@ alignas(16) unsigned char diversion_stack[64 * 1024];
 
 FaultKind KindOfArithmeticCode(int code) {
   switch (code) {
-    case FPE_INTDIV: return FaultKind::kIntegerDivideByZero;
-    case FPE_INTOVF: return FaultKind::kIntegerOverflow;
-    case FPE_FLTDIV: return FaultKind::kFloatDivideByZero;
-    case FPE_FLTOVF: return FaultKind::kFloatOverflow;
-    case FPE_FLTUND: return FaultKind::kFloatUnderflow;
-    case FPE_FLTRES: return FaultKind::kFloatInexactResult;
-    case FPE_FLTINV: return FaultKind::kFloatInvalidOperation;
-    case FPE_FLTSUB: return FaultKind::kArrayBoundsExceeded;
-    default: return FaultKind::kOtherError;
+    case FPE_INTDIV:
+      return FaultKind::kIntegerDivideByZero;
+    case FPE_INTOVF:
+      return FaultKind::kIntegerOverflow;
+    case FPE_FLTDIV:
+      return FaultKind::kFloatDivideByZero;
+    case FPE_FLTOVF:
+      return FaultKind::kFloatOverflow;
+    case FPE_FLTUND:
+      return FaultKind::kFloatUnderflow;
+    case FPE_FLTRES:
+      return FaultKind::kFloatInexactResult;
+    case FPE_FLTINV:
+      return FaultKind::kFloatInvalidOperation;
+    case FPE_FLTSUB:
+      return FaultKind::kArrayBoundsExceeded;
+    default:
+      return FaultKind::kOtherError;
   }
 }
 
@@ -53,8 +62,10 @@ FaultKind KindOfFault(int signal_number, const siginfo_t& info, const Interrupte
       return (info.si_code == ILL_PRVOPC || info.si_code == ILL_PRVREG)
                  ? FaultKind::kPrivilegedInstruction
                  : FaultKind::kIllegalInstruction;
-    case SIGBUS: return FaultKind::kAccessViolation;
-    default: return FaultKind::kOtherError;
+    case SIGBUS:
+      return FaultKind::kAccessViolation;
+    default:
+      return FaultKind::kOtherError;
   }
 }
 
@@ -66,8 +77,8 @@ extern "C" [[noreturn]] void RaiseDivertedFault(std::uintptr_t number, std::uint
 void HandleProcessorFault(int signal_number, siginfo_t* info, void* context) {
   const InterruptedState state = ReadInterruptedState(signal_number, context);
   const failure::FaultMapping mapping = failure::MapFault(KindOfFault(signal_number, *info, state));
-  DivertInterruptedThread(context, mapping, state.location, diversion_stack + sizeof diversion_stack,
-                          RaiseDivertedFault);
+  DivertInterruptedThread(context, mapping, state.location,
+                          diversion_stack + sizeof diversion_stack, RaiseDivertedFault);
 }
 
 }  // namespace

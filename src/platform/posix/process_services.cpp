@@ -13,9 +13,12 @@ namespace {
 
 int DescriptorOf(StandardHandle handle) {
   switch (handle) {
-    case StandardHandle::kInput: return STDIN_FILENO;
-    case StandardHandle::kOutput: return STDOUT_FILENO;
-    case StandardHandle::kError: return STDERR_FILENO;
+    case StandardHandle::kInput:
+      return STDIN_FILENO;
+    case StandardHandle::kOutput:
+      return STDOUT_FILENO;
+    case StandardHandle::kError:
+      return STDERR_FILENO;
   }
   return STDOUT_FILENO;
 }
@@ -51,6 +54,8 @@ StackBounds CurrentStackBounds() {
   return bounds;
 }
 
-void EndProcess(int exit_code) { _exit(exit_code); }
+void EndProcess(int exit_code) {
+  _exit(exit_code);
+}
 
 }  // namespace platform
