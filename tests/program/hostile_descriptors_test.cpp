@@ -2,8 +2,8 @@
 // from a parent that set O_NONBLOCK) are read and written like blocking ones, and a file
 // size limit is a failed write. Every byte is checked against a run on plain pipes.
 #include <fcntl.h>
-#include <signal.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
