@@ -78,6 +78,15 @@ void EndWithAFaultingStepAfterTheReport() {
   failure::ExitProgram();
 }
 
+// A fault diverted the thread onto the handler's own stack; the exit steps run there, and
+// a second fault is diverted onto the same stack.
+void FaultWithAFaultingStepAfterTheReport() {
+  StartLikeTheProgram();
+  RegisterExitStep(ExitStage::kAfterReport, FaultAfterSayingSo);
+  RegisterExitStep(ExitStage::kRelease, SayRelease);
+  TouchUnmappedMemory();
+}
+
 TEST(ExitStepsDeathTest, FaultInAStepEndsThatStepOnly) {
   // The report stream holds its bytes until its flush (standard output is a pipe), so the
   // after-report steps write before the report appears. One report, the first error's code.
@@ -89,6 +98,9 @@ TEST(ExitStepsDeathTest, FaultInAStepEndsThatStepOnly) {
   // The normal end keeps its exit code 0 and gets no report.
   EXPECT_EXIT(EndWithAFaultingStepAfterTheReport(), testing::ExitedWithCode(0),
               "^faulting\n" MAYBE_SANITIZER_NOTE "release\n$");
+  EXPECT_EXIT(FaultWithAFaultingStepAfterTheReport(), testing::ExitedWithCode(216),
+              "^" MAYBE_SANITIZER_NOTE "faulting\n" MAYBE_SANITIZER_NOTE
+              "Runtime error 216 at \\$[0-9A-F]{8}\r\n(  \\$[0-9A-F]{8}\r\n)+\r\nrelease\n$");
 }
 
 void RegisterTwiceAndEnd() {
