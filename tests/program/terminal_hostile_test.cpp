@@ -149,7 +149,7 @@ const std::string kJobUnderJobControl =
 TEST_F(TerminalHostile, StopFromOutsideGivesTheTerminalBackUntilContinued) {
   TmuxSession t(80, 24, kJobUnderJobControl);
   ASSERT_TRUE(t.WaitForRow(1, "     x  ="));
-  ASSERT_EQ(t.Format("#{keypad_flag}"), "1");
+  ASSERT_TRUE(t.WaitForFormat("#{keypad_flag}", "1"));
   std::string typed = "1";
   t.Literal(typed);
   ASSERT_TRUE(t.WaitForRow(1, "     x  = " + typed));
@@ -160,10 +160,9 @@ TEST_F(TerminalHostile, StopFromOutsideGivesTheTerminalBackUntilContinued) {
     ASSERT_TRUE(FileAppears(t, "stopped")) << strsignal(signal_number);
     EXPECT_EQ(ProcessState(pid), 'T') << strsignal(signal_number);
     EXPECT_EQ(t.ReadFile("stopped"), t.SettingsBefore()) << strsignal(signal_number);
-    EXPECT_EQ(t.Format("#{keypad_flag}"), "0") << strsignal(signal_number);
+    EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "0")) << strsignal(signal_number);
     Touch(t, "continue");
-    ASSERT_TRUE(t.WaitForScreen([&](const auto&) { return t.Format("#{keypad_flag}") == "1"; }))
-        << strsignal(signal_number);
+    ASSERT_TRUE(t.WaitForFormat("#{keypad_flag}", "1")) << strsignal(signal_number);
     typed += std::to_string(typed.size() + 1);
     t.Literal(typed.substr(typed.size() - 1));
     ASSERT_TRUE(t.WaitForRow(1, "     x  = " + typed)) << strsignal(signal_number);
@@ -174,7 +173,7 @@ TEST_F(TerminalHostile, StopFromOutsideGivesTheTerminalBackUntilContinued) {
   t.Keys({"C-c"});
   EXPECT_EQ(t.WaitForExit(), 128 + SIGINT);
   EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
-  EXPECT_EQ(t.Format("#{keypad_flag}"), "0");
+  EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "0"));
 }
 
 // A terminal whose descriptors are non-blocking, with a window so tall that clearing it

@@ -150,7 +150,7 @@ TEST_F(Terminal, BackspaceRubsOutWhateverTheEraseCharacter) {
 TEST_F(Terminal, KeypadKeysInApplicationMode) {
   TmuxSession t(80, 24, kProgram);
   ASSERT_TRUE(t.WaitForRow(1, "     x  ="));
-  EXPECT_EQ(t.Format("#{keypad_flag}"), "1");
+  EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "1"));
   t.Keys({"KP1", "KP.", "KP5", "KPEnter"});
   ASSERT_TRUE(t.WaitForRow(2, " aNach  =")) << t.Screen()[1];
   EXPECT_EQ(t.Screen()[1], "     x  = 1.5");
@@ -171,7 +171,7 @@ TEST_F(Terminal, KeypadKeysInApplicationMode) {
   EXPECT_EQ(t.Screen()[7].rfind("a= 3.00000000000000E+000   y= ", 0), 0u) << t.Screen()[7];
   t.Keys({"KPEnter"});
   EXPECT_EQ(t.WaitForExit(), 0);
-  EXPECT_EQ(t.Format("#{keypad_flag}"), "0");
+  EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "0"));
   EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
 }
 
@@ -242,7 +242,7 @@ TEST_P(TerminalSettings, AreAsFoundAfterTheRun) {
   EXPECT_EQ(t.WaitForExit(), GetParam().status);
   EXPECT_NE(t.SettingsBefore(), "");
   EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
-  EXPECT_EQ(t.Format("#{keypad_flag}"), "0");
+  EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "0"));
 }
 
 void SendSignal(TmuxSession& t, int signal_number) {

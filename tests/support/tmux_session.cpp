@@ -167,6 +167,10 @@ std::string TmuxSession::Format(const std::string& format) {
   return text;
 }
 
+bool TmuxSession::WaitForFormat(const std::string& format, const std::string& value) {
+  return WaitForScreen([&](const std::vector<std::string>&) { return Format(format) == value; });
+}
+
 void TmuxSession::Keys(const std::vector<std::string>& keys) {
   for (const auto& key : keys) Tmux({"send-keys", "-t", "t", key});
 }
