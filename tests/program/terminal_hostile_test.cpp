@@ -241,6 +241,31 @@ TEST(TerminalSignals, StopPopsTheKeyboardModeUntilContinued) {
   EXPECT_TRUE(terminal.SettingsAsFound());
 }
 
+// SIGSTOP cannot be caught, so nothing is given back; a shell then sets the terminal for
+// itself. When continued, the program sets it for the run again: Enter ends the line (in the
+// shell's settings it would arrive as a line feed, a typed byte).
+TEST(TerminalSignals, ContinueAfterSigstopTakesTheSettingsAgain) {
+  testing_support::PtyProgram::Options options;
+  options.as_job = true;
+  EnhancedTerminal terminal(options);
+  ASSERT_TRUE(terminal.Started());
+  ASSERT_TRUE(terminal.WaitFor("\x1b[?u"));
+  terminal.Send("\x1b[?1;2c");
+  ASSERT_TRUE(terminal.WaitFor("     x  = "));
+  terminal.Send("7");
+  ASSERT_TRUE(terminal.WaitFor("7"));
+  kill(terminal.pid(), SIGSTOP);
+  const auto stopped = [&] { return ProcessState(terminal.pid()) == 'T'; };
+  for (int i = 0; i < 2000 && !stopped(); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(stopped());
+  terminal.RestoreSettings();
+  kill(terminal.pid(), SIGCONT);
+  for (int i = 0; i < 2000 && terminal.SettingsAsFound(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(terminal.SettingsAsFound());
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.WaitFor(" aNach  = "));
+}
+
 // Every signal whose default effect ends the process, while the program waits with the
 // keyboard enhancement pushed and the application keypad on: both modes are reset and the
 // settings put back before the signal takes its effect.

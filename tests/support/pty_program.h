@@ -126,6 +126,9 @@ class PtyProgram {
     return -1;
   }
   const std::string& Output() const { return output_; }
+  // Puts the terminal back to its settings before the program, as a shell does for itself
+  // while a job is stopped.
+  void RestoreSettings() { tcsetattr(master_, TCSANOW, &initial_); }
   bool SettingsAsFound() const {
     termios now{};
     tcgetattr(master_, &now);
