@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "support/pty_program.h"
 #include "support/run_program.h"
@@ -89,6 +90,28 @@ TEST(KeyboardQuery, AskedOnTheInputTerminalWhenOutputIsAFile) {
   EXPECT_NE(dialogue.str().find("     x  = 1\r\n aNach  = 1\r\n"), std::string::npos)
       << dialogue.str();
   std::remove(options.output_file.c_str());
+}
+
+// A run-time error, raised by a check (106) or by a processor fault (205), ends through the
+// exit steps, which pop the keyboard mode and reset the keypad as the normal end does.
+TEST(KeyboardQuery, RunTimeErrorsGiveTheModesBack) {
+  const std::pair<std::string, int> kErrors[] = {{"abc\r", 106}, {"1e400\r", 205}};
+  for (const auto& [typed, code] : kErrors) {
+    PtyProgram program;
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.WaitFor(kQueries));
+    program.Send("\x1b[?0u\x1b[?62;22c");
+    ASSERT_TRUE(program.WaitFor("     x  = "));
+    program.Send(typed);
+    const int status = program.WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << typed << ": " << status;
+    EXPECT_EQ(WEXITSTATUS(status), code);
+    const std::string& out = program.Output();
+    EXPECT_NE(out.find("Runtime error " + std::to_string(code) + " at $"), std::string::npos);
+    const std::string reset = "\x1b>" + kPop;
+    EXPECT_EQ(out.substr(out.size() - reset.size()), reset) << typed;
+    EXPECT_TRUE(program.SettingsAsFound()) << typed;
+  }
 }
 
 TEST(KeyboardQuery, PlainTerminalGetsNoKeyboardMode) {
