@@ -13,7 +13,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "support/pty_program.h"
@@ -61,6 +64,31 @@ TEST(KeyboardQuery, EnhancedKeyboardIsUsedForTheRunAndPoppedAtInterrupt) {
   EXPECT_EQ(WTERMSIG(status), SIGINT);
   EXPECT_EQ(program.Output().substr(program.Output().size() - kPop.size()), kPop);
   EXPECT_TRUE(program.SettingsAsFound());
+}
+
+// Standard output to a file, standard input the terminal: the query, the keyboard mode
+// and the keypad mode go to the terminal of standard input (and nothing else does), so
+// the Alt composition works there too; the dialogue goes into the file.
+TEST(KeyboardQuery, AskedOnTheInputTerminalWhenOutputIsAFile) {
+  PtyProgram::Options options;
+  options.output_file = testing::TempDir() + "newton_query_output_" + std::to_string(getpid());
+  PtyProgram program(options);
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.WaitFor(kQueries));
+  program.Send("\x1b[?0u\x1b[?62;22c");
+  ASSERT_TRUE(program.WaitFor(kPush + "\x1b="));
+  program.Send(AltComposition({4, 9}) + "\x1b[13u\x1b[13;1:3u" + "1\r0.5\r3\r\r");
+  const int status = program.WaitForEnd();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(program.Output(), kQueries + kPush + "\x1b=" + "\x1b>" + kPop);
+  EXPECT_TRUE(program.SettingsAsFound());
+  std::ifstream file(options.output_file, std::ios::binary);
+  std::ostringstream dialogue;
+  dialogue << file.rdbuf();
+  EXPECT_NE(dialogue.str().find("     x  = 1\r\n aNach  = 1\r\n"), std::string::npos)
+      << dialogue.str();
+  std::remove(options.output_file.c_str());
 }
 
 TEST(KeyboardQuery, PlainTerminalGetsNoKeyboardMode) {

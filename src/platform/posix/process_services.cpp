@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/signals.h"
 #include "platform/posix/write_all.h"
 
 namespace platform {
@@ -28,7 +28,7 @@ int DescriptorOf(StandardHandle handle) {
 void PrepareStandardHandles() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
     if (fcntl(fd, F_GETFD) == -1) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-  signal(SIGPIPE, SIG_IGN);
+  IgnoreWriteSignals();
 }
 
 bool IsCharacterDevice(StandardHandle handle) {
