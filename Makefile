@@ -12,7 +12,7 @@ BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 CLANG ?= clang
 CLANGXX ?= clang++
 
-.PHONY: all build run test test-requirements bench fuzz install clean
+.PHONY: all build run test test-requirements bench fuzz fuzz-long install clean
 
 all: build
 
@@ -62,6 +62,17 @@ fuzz:
 	  -DCMAKE_C_COMPILER=$(CLANG) -DCMAKE_CXX_COMPILER=$(CLANGXX) $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target newton_fuzzers
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# A long campaign (not in CI): every fuzz target for FUZZ_LONG_RUNS executions in all,
+# shared among FUZZ_LONG_CORES processes; inputs, logs and a summary in fuzz/out/long/.
+FUZZ_LONG_RUNS ?= 100000000
+FUZZ_LONG_CORES ?= $(JOBS)
+fuzz-long:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEWTON_FUZZ=ON -DNEWTON_TESTS=OFF \
+	  -DNEWTON_WERROR=OFF \
+	  -DCMAKE_C_COMPILER=$(CLANG) -DCMAKE_CXX_COMPILER=$(CLANGXX) $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target newton_fuzzers
+	fuzz/long.sh $(FUZZ_BUILD) $(FUZZ_LONG_RUNS) $(FUZZ_LONG_CORES)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -77,7 +77,8 @@ class ChunkedTerminal final : public console::KeyInput {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
+  // libFuzzer is given the same limit: a longer input reaches nothing new, only later.
+  if (size < 1 || size > NEWTON_FUZZ_MAX_LEN) return 0;
   const bool enhanced = data[0] & 1;
   // A stand-in single-byte charset: some bytes beyond ASCII are letters, the others have
   // no code page 866 character.
@@ -88,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   const std::uint8_t* single_byte_input = (data[0] & 2) ? kSingleByteInput : nullptr;
 
-  console::MemoryDevice device(30, 6);
+  // One device for every run: nothing here reads its cells, and the cursor starts over.
+  static console::MemoryDevice device(30, 6);
+  device.SetCursor({1, 1});
   console::CellScreen screen(device);
   LineBuffer line;
   ChunkedTerminal terminal(data + 1, size - 1, enhanced, single_byte_input, line);

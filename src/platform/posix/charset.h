@@ -13,15 +13,20 @@ namespace console {
 
 class LocaleCharset {
  public:
-  // UTF-8 until DetectFromLocale() is called.
-  LocaleCharset();
-  // Uses the charset of the locale named by the environment (LC_ALL, LC_CTYPE, LANG).
-  void DetectFromLocale();
-
   struct Encoded {
     char bytes[7];
     std::uint8_t size;
   };
+  struct Table {
+    Encoded form[256];
+  };
+
+  // UTF-8 until DetectFromLocale() is called; the UTF-8 tables are made by the compiler,
+  // so neither start-up nor a UTF-8 or C locale writes a byte of them.
+  constexpr LocaleCharset() = default;
+  // Uses the charset of the locale named by the environment (LC_ALL, LC_CTYPE, LANG).
+  void DetectFromLocale();
+
   // The form of byte b in a plain byte stream: control bytes (below 32) stay as they are.
   const Encoded& StreamForm(std::uint8_t b) const { return stream_[b]; }
   // The form of byte b in a screen cell: control bytes are shown as the console font's
@@ -30,14 +35,15 @@ class LocaleCharset {
   // For a locale charset other than UTF-8: the code page 866 byte of each byte typed in it,
   // 0 where code page 866 lacks the character (and for ASCII, which is the same in both).
   // Null when typed text is UTF-8.
-  const std::uint8_t* SingleByteInput() const { return single_byte_ ? input_ : nullptr; }
+  const std::uint8_t* SingleByteInput() const { return input_; }
 
  private:
-  void BuildUtf8();
-  Encoded stream_[256];
-  Encoded cell_[256];
-  std::uint8_t input_[256];
-  bool single_byte_ = false;
+  static const Table kUtf8Stream;
+  static const Table kUtf8Cell;
+
+  const Encoded* stream_ = kUtf8Stream.form;
+  const Encoded* cell_ = kUtf8Cell.form;
+  const std::uint8_t* input_ = nullptr;
 };
 
 }  // namespace console

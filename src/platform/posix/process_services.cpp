@@ -33,7 +33,11 @@ void PrepareStandardHandles() {
 
 bool IsCharacterDevice(StandardHandle handle) {
   struct stat info;
-  return fstat(DescriptorOf(handle), &info) == 0 && S_ISCHR(info.st_mode);
+  // fstat itself passes the kernel an empty path from the C library's read-only data,
+  // and that one read maps 64 KB of it into the process: the program's own "" is mapped.
+  static constexpr char kNoPath[] = "";
+  return fstatat(DescriptorOf(handle), kNoPath, &info, AT_EMPTY_PATH) == 0 &&
+         S_ISCHR(info.st_mode);
 }
 
 bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size) {

@@ -28,7 +28,7 @@ constexpr char kApplicationKeypad[] = "\x1b=";
 constexpr char kNormalKeypad[] = "\x1b>";
 
 // Static storage for the chosen devices: bound once, never freed, nothing allocated.
-LocaleCharset charset;
+constinit LocaleCharset charset;
 alignas(TerminalDevice) unsigned char device_storage[sizeof(TerminalDevice)];
 alignas(CellScreen) unsigned char cell_screen_storage[sizeof(CellScreen)];
 alignas(StreamScreen) unsigned char stream_screen_storage[sizeof(StreamScreen)];
