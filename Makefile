@@ -38,6 +38,7 @@ test-requirements:
 	  command -v $${pair%%:*} >/dev/null 2>&1 || missing="$$missing $${pair#*:}"; \
 	done; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
+	[ -f /usr/share/i18n/locales/ru_RU ] || missing="$$missing locales"; \
 	if [ -n "$$missing" ]; then \
 	  echo "make test needs these Debian packages: apt-get install$$missing"; exit 1; \
 	fi
