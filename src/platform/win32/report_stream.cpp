@@ -1,0 +1,137 @@
+// The run-time error report on standard output: written with WriteFile on the standard
+// output handle (no C runtime text mode to turn CR LF into CR CR LF), its trace walked over
+// the frame links within the thread's stack.
+#include <windows.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "failure/console_result.h"
+#include "failure/report.h"
+#include "platform/win32/stream_screen.h"
+
+namespace failure {
+namespace {
+
+// The report stream: 256 bytes over standard output. On a character device every line
+// is written at its line end; otherwise the bytes wait until the buffer is full or the
+// stream is flushed in the exit steps.
+struct ReportStream {
+  HANDLE output = INVALID_HANDLE_VALUE;
+  char buffer[256];
+  std::size_t count = 0;
+  bool on_device = false;
+};
+ReportStream stream;
+
+// The thread's stack, as its information block gives it (at fs:4 the base, the top end;
+// at fs:8 the limit, the lowest committed page): frames outside are not followed.
+std::uintptr_t stack_low = 0, stack_high = 0;
+
+void FindStackBounds() {
+  asm("movl %%fs:4, %0\n\tmovl %%fs:8, %1" : "=r"(stack_high), "=r"(stack_low));
+}
+
+bool StandardOutputIsDevice() { return GetFileType(stream.output) == FILE_TYPE_CHAR; }
+
+void Deliver() {
+  if (PendingConsoleResult != 0 || stream.count == 0) return;
+  if (!console::WriteAll(stream.output, stream.buffer, stream.count))
+    PendingConsoleResult = kErrorWriteFailed;  // the rest of the report does nothing
+  stream.count = 0;
+}
+
+void Put(const char* bytes, std::size_t size) {
+  while (size > 0 && PendingConsoleResult == 0) {
+    if (stream.count == sizeof stream.buffer) Deliver();
+    const std::size_t room = sizeof stream.buffer - stream.count;
+    const std::size_t n = size < room ? size : room;
+    std::memcpy(stream.buffer + stream.count, bytes, n);
+    stream.count += n;
+    bytes += n;
+    size -= n;
+  }
+}
+
+void PutLineEnd() {
+  Put("\r\n", 2);
+  if (stream.on_device) Deliver();
+}
+
+void PutLocationLine(std::uintptr_t location) {
+  char line[11];
+  FormatReturnLocation(location, line);
+  Put(line, sizeof line);
+  PutLineEnd();
+}
+
+bool FrameReadable(std::uintptr_t frame) {
+  if (frame % alignof(std::uintptr_t) != 0) return false;
+  return frame >= stack_low && frame + 2 * sizeof(std::uintptr_t) <= stack_high;
+}
+
+// Follows the frame links from `frame` towards the callers, one line per return location.
+void WalkTrace(void* frame) {
+  const int limit = StandardOutputIsDevice() ? TraceLimitOnDevice : TraceLimit;
+  auto current = reinterpret_cast<std::uintptr_t>(frame);
+  std::uintptr_t previous = current - 1;
+  int count = 0;
+  while (current > previous) {
+    if (!FrameReadable(current)) break;  // an unreadable frame ends the walk
+    const auto* links = reinterpret_cast<const std::uintptr_t*>(current);
+    const std::uintptr_t caller_frame = links[0];
+    const std::uintptr_t return_location = links[1];
+    if (return_location == 0) break;
+    PutLocationLine(return_location);
+    if (caller_frame == 0) break;
+    if (++count > limit) break;
+    previous = current;
+    current = caller_frame;
+  }
+}
+
+}  // namespace
+
+void FormatReturnLocation(std::uintptr_t location, char out[11]) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out[0] = ' ';
+  out[1] = ' ';
+  out[2] = '$';
+  const auto value = static_cast<std::uint32_t>(location);
+  for (int i = 0; i < 8; ++i) out[3 + i] = kHex[(value >> (28 - 4 * i)) & 0xF];
+}
+
+void OpenReportStream() {
+  stream.output = GetStdHandle(STD_OUTPUT_HANDLE);
+  stream.count = 0;
+  stream.on_device = StandardOutputIsDevice();
+}
+
+void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame) {
+  char line[64];
+  char digits[8];
+  int n = 0;
+  unsigned value = number;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  std::size_t size = 0;
+  for (const char c : std::string_view("Runtime error ")) line[size++] = c;
+  while (n > 0) line[size++] = digits[--n];
+  for (const char c : std::string_view(" at")) line[size++] = c;
+  char location_text[11];
+  FormatReturnLocation(location, location_text);
+  std::memcpy(line + size, location_text + 1, 10);  // " $HHHHHHHH"
+  size += 10;
+  Put(line, size);
+  PutLineEnd();
+  PutLocationLine(location);
+  FindStackBounds();
+  WalkTrace(frame);
+  PutLineEnd();
+}
+
+void FlushReportStream() { Deliver(); }
+
+}  // namespace failure
