@@ -12,20 +12,39 @@ BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 CLANG ?= clang
 CLANGXX ?= clang++
 
-.PHONY: all build run test bench fuzz install clean
+.PHONY: all build run test test-requirements bench fuzz install clean
 
 all: build
 
+# A configure that fails leaves no cache behind, so the next make configures afresh.
+configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(1) $(CMAKE_FLAGS) \
+	  || { rm -f $(BUILD)/CMakeCache.txt; exit 1; }
+
+# The calculator alone: no test framework needed (the tests are configured by `make test`).
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	$(call configure,-DNEWTON_TESTS=OFF)
 
 build: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target newton-calc
 
 run: build
 	$(BUILD)/newton-calc
 
-test: build
+# What the tests need, checked before anything is built: one line naming the packages.
+TEST_PACKAGES = cmake:cmake g++:g++ make:make addr2line:binutils tmux:tmux localedef:libc-bin
+test-requirements:
+	@missing=""; \
+	for pair in $(TEST_PACKAGES); do \
+	  command -v $${pair%%:*} >/dev/null 2>&1 || missing="$$missing $${pair#*:}"; \
+	done; \
+	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
+	if [ -n "$$missing" ]; then \
+	  echo "make test needs these Debian packages: apt-get install$$missing"; exit 1; \
+	fi
+
+test: test-requirements
+	@$(call configure,-DNEWTON_TESTS=ON)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The benchmarks, then the whole-process figure against a minimal C program.

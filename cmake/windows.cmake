@@ -1,6 +1,5 @@
-# The 32-bit Windows console program, newton-calc.exe, from the same sources.
-#
-# Included by the top-level CMakeLists.txt when the target is Windows (configure with
+# Flags of the 32-bit Windows console program, newton-calc.exe (included by the top-level
+# CMakeLists.txt for the win32 platform; configure with
 # -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake, or `make windows`).
 #
 # - SSE2 for binary64 arithmetic, as on x86-64, so that no double is evaluated in x87
@@ -13,26 +12,3 @@
 target_compile_options(newton_flags INTERFACE -msse2 -mfpmath=sse -g1)
 target_link_options(newton_flags INTERFACE
   -static -Wl,--disable-dynamicbase,--disable-reloc-section)
-
-file(GLOB_RECURSE NEWTON_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.S)
-list(FILTER NEWTON_SOURCES EXCLUDE REGEX "/src/platform/posix/")
-list(REMOVE_ITEM NEWTON_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/main.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/win32/program_main.cpp
-  # The POSIX fault handler, report output and start-up call; the win32 folder has its own.
-  ${CMAKE_SOURCE_DIR}/src/failure/fault_handler.cpp
-  ${CMAKE_SOURCE_DIR}/src/failure/report.cpp
-  ${CMAKE_SOURCE_DIR}/src/failure/main_routine_call.S)
-
-add_library(newton_core STATIC ${NEWTON_SOURCES})
-target_include_directories(newton_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(newton_core PUBLIC newton_flags)
-
-add_executable(newton-calc src/platform/win32/program_main.cpp)
-target_link_libraries(newton-calc PRIVATE newton_core)
-
-if(NEWTON_TESTS)
-  enable_testing()
-  add_subdirectory(tests/platform/win32)
-endif()

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "failure/exit_steps.h"
+
 namespace console {
 namespace {
 
@@ -23,9 +25,12 @@ void BindConsole(Screen& screen, KeyInput& keys) {
   layer.keys = new (key_reader_storage) KeyReader(keys, &screen);
   layer.output.count = 0;
   layer.line = LineBuffer{};
+  // What the layer holds is shown at the end: placed bytes before a report, the buffer's
+  // pending bytes after it.
+  failure::RegisterExitStep(failure::ExitStage::kBeforeReport, DeliverHeldOutput);
+  failure::RegisterExitStep(failure::ExitStage::kAfterReport, FlushToScreen);
+  failure::RegisterExitStep(failure::ExitStage::kAfterReport, DeliverHeldOutput);
 }
-
-bool ConsoleBound() { return layer.screen != nullptr; }
 
 void ClrScr() { layer.screen->ClrScr(); }
 

@@ -24,7 +24,6 @@ struct OutputBuffer {
 // Start-up binding: from now on standard output goes to `screen`, keys come from `keys`.
 // Clears the key state and both buffers.
 void BindConsole(Screen& screen, KeyInput& keys);
-bool ConsoleBound();
 
 // Clears the console window; the cursor goes to its top-left cell.
 void ClrScr();

@@ -1,18 +1,13 @@
 #include "failure/report.h"
 
-#include <pthread.h>
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string_view>
 
-#include "platform/posix/stream_screen.h"
 #include "failure/console_result.h"
+#include "platform/process_services.h"
 
 namespace failure {
 namespace {
-
-constexpr int kStandardOutput = 1;
 
 // The report stream: 256 bytes over standard output. On a character device every line
 // is written at its line end; otherwise the bytes wait until the buffer is full or the
@@ -26,29 +21,19 @@ ReportStream stream;
 
 // The stack's extent: frames outside it are not followed. Asked for only when a report is
 // written, so that a run without an error does not pay for it.
-std::uintptr_t stack_low = 0, stack_high = 0;
+platform::StackBounds stack;
 
 void FindStackBounds() {
-  if (stack_high != 0) return;
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-  void* base = nullptr;
-  std::size_t size = 0;
-  if (pthread_attr_getstack(&attributes, &base, &size) == 0) {
-    stack_low = reinterpret_cast<std::uintptr_t>(base);
-    stack_high = stack_low + size;
-  }
-  pthread_attr_destroy(&attributes);
+  if (stack.high == 0) stack = platform::CurrentStackBounds();
 }
 
 bool StandardOutputIsDevice() {
-  struct stat info;
-  return fstat(kStandardOutput, &info) == 0 && S_ISCHR(info.st_mode);
+  return platform::IsCharacterDevice(platform::StandardHandle::kOutput);
 }
 
 void Deliver() {
   if (PendingConsoleResult != 0 || stream.count == 0) return;
-  if (!console::WriteAll(kStandardOutput, stream.buffer, stream.count))
+  if (!platform::WriteToHandle(platform::StandardHandle::kOutput, stream.buffer, stream.count))
     PendingConsoleResult = kErrorWriteFailed;  // the rest of the report does nothing
   stream.count = 0;
 }
@@ -79,8 +64,8 @@ void PutLocationLine(std::uintptr_t location) {
 
 __attribute__((no_sanitize_address)) bool FrameReadable(std::uintptr_t frame) {
   if (frame % alignof(std::uintptr_t) != 0) return false;
-  if (stack_high == 0) return frame != 0;
-  return frame >= stack_low && frame + 2 * sizeof(std::uintptr_t) <= stack_high;
+  if (stack.high == 0) return frame != 0;
+  return frame >= stack.low && frame + 2 * sizeof(std::uintptr_t) <= stack.high;
 }
 
 // Follows the frame links from `frame` towards the callers, one line per return location.
@@ -120,6 +105,12 @@ void OpenReportStream() {
 }
 
 void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame) {
+  WriteReportHead(number, location);
+  WriteReportTrace(frame);
+  EndReport();
+}
+
+void WriteReportHead(std::uint16_t number, std::uintptr_t location) {
   char line[64];
   char digits[8];
   int n = 0;
@@ -139,10 +130,14 @@ void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame) {
   Put(line, size);
   PutLineEnd();
   PutLocationLine(location);
+}
+
+void WriteReportTrace(void* frame) {
   FindStackBounds();
   WalkTrace(frame);
-  PutLineEnd();
 }
+
+void EndReport() { PutLineEnd(); }
 
 void FlushReportStream() { Deliver(); }
 

@@ -15,9 +15,17 @@ void FormatReturnLocation(std::uintptr_t location, char out[11]);
 // Opens the report stream on standard output (at start-up).
 void OpenReportStream();
 
-// Writes "Runtime error N at $HHHHHHHH", the location again, the trace walked from
-// `frame` (never leaving the thread's stack), and an empty line; each line ends CR LF.
+// Writes the whole report: WriteReportHead, WriteReportTrace and EndReport.
 void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame);
+
+// The report in its three parts, each line ending CR LF. The exit steps run them as steps
+// of their own, so that a fault in the trace walk still leaves the closing empty line.
+// "Runtime error N at $HHHHHHHH" and the location again.
+void WriteReportHead(std::uint16_t number, std::uintptr_t location);
+// The return locations of the trace walked from `frame`, never leaving the thread's stack.
+void WriteReportTrace(void* frame);
+// The closing empty line.
+void EndReport();
 
 // Hands the report stream's pending bytes to standard output.
 void FlushReportStream();

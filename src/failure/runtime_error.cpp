@@ -1,41 +1,91 @@
 #include "failure/runtime_error.h"
 
-#include <unistd.h>
-
-#include "console/console_layer.h"
-#include "platform/posix/standard_console.h"
 #include "failure/console_result.h"
-#include "failure/fault_handler.h"
+#include "failure/exit_steps.h"
 #include "failure/report.h"
+#include "platform/fault_handler.h"
+#include "platform/process_services.h"
 
 namespace failure {
 namespace {
 
 FailureRecord record;
 
-void EndWithExit(int exit_code) { _exit(exit_code); }
+void EndWithExit(int exit_code) { platform::EndProcess(exit_code); }
 ProcessEnd process_end = EndWithExit;
 
-[[noreturn]] void RunExitSteps() {
-  // Step 1: the report, where an error was raised, after everything placed before it.
-  console::DeliverHeldOutput();
-  if (record.ErrorLocation != 0)
-    WriteReport(record.ErrorNumber, record.ErrorLocation, record.ErrorFrame);
-  // Step 2: console output still waiting in the layer's buffer shows after the report.
-  if (PendingConsoleResult == 0) {
-    console::FlushToScreen();
-    console::DeliverHeldOutput();
+struct RegisteredStep {
+  ExitStage stage;
+  ExitStep step;
+};
+RegisteredStep registered[kExitStepCapacity];
+std::size_t registered_count = 0;
+
+// The steps of this end, fixed when the exit steps begin. `begun` counts the steps begun:
+// the exit steps entered again (by a fault inside a step) go on with the next one, so no
+// step runs twice and no error is raised twice.
+struct PlannedStep {
+  ExitStep step;
+  bool needs_clear_console_result;  // output steps do nothing after a failed write
+};
+PlannedStep plan[kExitStepCapacity + 4];
+std::size_t plan_size = 0;
+std::size_t begun = 0;
+bool exit_steps_begun = false;
+
+void WriteHeadOfReport() { WriteReportHead(record.ErrorNumber, record.ErrorLocation); }
+void WriteTraceOfReport() { WriteReportTrace(record.ErrorFrame); }
+
+void Plan(ExitStep step, bool needs_clear_console_result = false) {
+  plan[plan_size++] = {step, needs_clear_console_result};
+}
+
+void PlanStage(ExitStage stage, bool needs_clear_console_result = false) {
+  for (std::size_t i = 0; i < registered_count; ++i)
+    if (registered[i].stage == stage) Plan(registered[i].step, needs_clear_console_result);
+}
+
+void PlanExitSteps() {
+  plan_size = 0;
+  // Output placed before the error comes first, then the report.
+  PlanStage(ExitStage::kBeforeReport);
+  if (record.ErrorLocation != 0) {
+    Plan(WriteHeadOfReport);
+    Plan(WriteTraceOfReport);
+    Plan(EndReport);
   }
-  // Step 3: the report stream (the error streams carry nothing in this program).
-  FlushReportStream();
-  // The terminal gets back the state it had before the run.
-  console::ReleaseStandardConsole();
-  RemoveFaultHandler();
+  // Output still waiting in the console layer's buffer shows after the report.
+  PlanStage(ExitStage::kAfterReport, true);
+  // The report stream (the error streams carry nothing in this program).
+  Plan(FlushReportStream);
+  PlanStage(ExitStage::kRelease);
+  Plan(platform::RemoveFaultHandler);
+}
+
+[[noreturn]] void RunExitSteps() {
+  if (!exit_steps_begun) {
+    exit_steps_begun = true;
+    PlanExitSteps();
+    begun = 0;
+  }
+  while (begun < plan_size) {
+    const PlannedStep& next = plan[begun++];
+    if (next.needs_clear_console_result && PendingConsoleResult != 0) continue;
+    next.step();
+  }
   process_end(record.ProcessExitCode);
-  _exit(record.ProcessExitCode);
+  platform::EndProcess(record.ProcessExitCode);
 }
 
 }  // namespace
+
+bool RegisterExitStep(ExitStage stage, ExitStep step) {
+  for (std::size_t i = 0; i < registered_count; ++i)
+    if (registered[i].stage == stage && registered[i].step == step) return true;
+  if (registered_count == kExitStepCapacity) return false;
+  registered[registered_count++] = {stage, step};
+  return true;
+}
 
 const FailureRecord& Failure() { return record; }
 
@@ -44,13 +94,18 @@ void SetProcessEnd(ProcessEnd end) { process_end = end != nullptr ? end : EndWit
 void ResetFailureState() {
   record = FailureRecord{};
   PendingConsoleResult = 0;
+  exit_steps_begun = false;
+  begun = plan_size = 0;
 }
 
 void RaiseRunTimeError(std::uint16_t number, std::uintptr_t location, void* frame) {
-  record.ErrorNumber = number;
-  record.ErrorLocation = location;
-  record.ErrorFrame = frame;
-  record.ProcessExitCode = number & 0xFF;
+  // Once the exit steps have begun, the first error stands: they only go on.
+  if (!exit_steps_begun) {
+    record.ErrorNumber = number;
+    record.ErrorLocation = location;
+    record.ErrorFrame = frame;
+    record.ProcessExitCode = number & 0xFF;
+  }
   RunExitSteps();
 }
 

@@ -14,19 +14,21 @@ struct FailureRecord {
 };
 const FailureRecord& Failure();
 
-// Records the error, runs the exit steps (report, flushes, teardown) and ends the process
-// with the number's low 8 bits as exit code.
+// Records the error, runs the exit steps (failure/exit_steps.h) and ends the process with
+// the number's low 8 bits as exit code. Raised again while the exit steps run (a fault
+// inside one of them), it records nothing: the exit steps go on with the next step.
 [[noreturn]] void RaiseRunTimeError(std::uint16_t number, std::uintptr_t location, void* frame);
 
 // The normal end: the exit steps with exit code 0 and no report.
 [[noreturn]] void ExitProgram();
 
-// How the process finally ends; _exit by default. Test and benchmark harnesses that run
+// How the process finally ends; platform::EndProcess by default. Test and benchmark harnesses that run
 // the dialogue in-process put a function here that leaves by longjmp or an exception.
 using ProcessEnd = void (*)(int exit_code);
 void SetProcessEnd(ProcessEnd end);
 
-// Clears the failure record and the pending console result (for in-process harnesses).
+// Clears the failure record, the pending console result and the progress of the exit
+// steps (for in-process harnesses); registered exit steps stay.
 void ResetFailureState();
 
 }  // namespace failure

@@ -6,9 +6,6 @@
 // tests/solver/extended_math_reference.py constants (Python's decimal module at 100 digits).
 #include "solver/extended_math.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include "solver/extended_pair.h"
 
 namespace solver {
@@ -67,42 +64,27 @@ constexpr ExtendedPair kAtanhCoefficient[] = {
     {0xA0A0A0A0A0A0A0A1p-68L, -0xBEBEBEBEBEBEBEBFp-133L},
 };
 
-// The 80-bit layout: a 64-bit significand with explicit leading bit, then sign and a
-// 15-bit exponent biased by 16383.
-constexpr int kExponentBias = 16383;
-constexpr int kMinNormalExponent = -16382;
-constexpr int kSubnormalExponent = -16445;  // the weight of the least subnormal's bit
+using arith::Extended80Bits;
+constexpr int kMinNormalExponent = Extended80Bits::kMinNormalExponent;
+constexpr int kSubnormalExponent = Extended80Bits::kDenormalExponent;
 
 // 2^k for kMinNormalExponent <= k <= 16383.
 Extended PowerOfTwo(int k) {
-  const std::uint64_t significand = std::uint64_t{1} << 63;
-  const auto sign_exponent = static_cast<std::uint16_t>(k + kExponentBias);
-  Extended value = 0;
-  std::memcpy(&value, &significand, sizeof significand);
-  std::memcpy(reinterpret_cast<unsigned char*>(&value) + sizeof significand, &sign_exponent,
-              sizeof sign_exponent);
-  return value;
+  return arith::ExtendedFromBits(Extended80Bits::PowerOfTwo(k));
 }
 
 // x = 2^k * m with m in [1, 2), for finite x > 0 (subnormals included).
 Extended Decompose(Extended x, int& k) {
-  std::uint16_t sign_exponent;
-  std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof sign_exponent);
+  Extended80Bits bits = arith::ExtendedBits(x);
   int adjust = 0;
-  if ((sign_exponent & 0x7FFF) == 0) {  // subnormal: make it normal first
+  if (bits.BiasedExponent() == 0) {  // subnormal: make it normal first
     x *= 0x1p64L;
     adjust = 64;
-    std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&x) + 8,
-                sizeof sign_exponent);
+    bits = arith::ExtendedBits(x);
   }
-  k = (sign_exponent & 0x7FFF) - kExponentBias - adjust;
-  const auto unit_exponent = static_cast<std::uint16_t>(kExponentBias);
-  std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &unit_exponent, sizeof unit_exponent);
-  return x;
-}
-
-Extended Magnitude(Extended x) {
-  return x < 0 ? -x : x;
+  k = bits.BiasedExponent() - Extended80Bits::kExponentBias - adjust;
+  bits.sign_exponent = Extended80Bits::kExponentBias;
+  return arith::ExtendedFromBits(bits);
 }
 
 // v * 2^k rounded once onto the grid of the subnormals (the multiples of 2^-16445), for a
@@ -152,13 +134,9 @@ __attribute__((noinline)) Extended ExpExtended(Extended x) {
   // Step 3: scale by 2^k.
   if (k < kMinNormalExponent || (k == kMinNormalExponent && e_r.hi < 1.0L))
     return ScaleIntoSubnormals(e_r, k);
-  // Two exact steps; the second overflows when e^x exceeds the 80-bit range. The empty asm
-  // pins the product before the wait, so that the fault arrives here, in this routine's own
-  // frame, and not at the caller's next floating-point instruction.
-  Extended result = (e_r.hi * PowerOfTwo(k / 2)) * PowerOfTwo(k - k / 2);
-  asm volatile("" : "+t"(result));
-  AwaitFloatingPoint();
-  return result;
+  // Two exact steps; the second overflows when e^x exceeds the 80-bit range. The fault
+  // arrives here, in this routine's own frame, and not at the caller's next operation.
+  return Settled((e_r.hi * PowerOfTwo(k / 2)) * PowerOfTwo(k - k / 2));
 }
 
 __attribute__((noinline)) Extended LnExtended(Extended x) {

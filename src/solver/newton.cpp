@@ -19,6 +19,6 @@ __attribute__((noinline)) void NEWTON(Real& B) {
     DB = StoreReal(Wide(FB) / DFB);  // DFB = 0 faults: division by zero
     B = StoreReal(Wide(B1) - DB);
     Extended limit = Wide(B) * TOL;
-    if (__builtin_fabsl(Wide(DB)) <= __builtin_fabsl(limit)) return;
+    if (Magnitude(Wide(DB)) <= Magnitude(limit)) return;
   }
 }

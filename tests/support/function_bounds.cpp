@@ -1,40 +1,59 @@
 #include "support/function_bounds.h"
 
 #include <elf.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace testing_support {
+namespace {
 
-FunctionBounds FindFunction(const std::string& symbol) {
-  std::ifstream file("/proc/self/exe", std::ios::binary);
-  const std::vector<char> image((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
-  if (image.size() < sizeof(Elf64_Ehdr)) return {};
+// Reads `size` bytes at `offset`; false when the file is shorter.
+bool ReadAt(int fd, std::uint64_t offset, void* out, std::size_t size) {
+  auto* bytes = static_cast<char*>(out);
+  while (size > 0) {
+    const ssize_t n = pread(fd, bytes, size, static_cast<off_t>(offset));
+    if (n <= 0) return false;
+    bytes += n;
+    offset += static_cast<std::uint64_t>(n);
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void LookUp(int fd, const std::vector<std::string>& symbols, std::vector<FunctionBounds>& found) {
   Elf64_Ehdr header;
-  std::memcpy(&header, image.data(), sizeof header);
-  const auto section = [&](std::size_t index) {
-    Elf64_Shdr s;
-    std::memcpy(&s, image.data() + header.e_shoff + index * sizeof s, sizeof s);
-    return s;
-  };
-  for (std::size_t i = 0; i < header.e_shnum; ++i) {
-    const Elf64_Shdr table = section(i);
-    if (table.sh_type != SHT_SYMTAB) continue;
-    const Elf64_Shdr names = section(table.sh_link);
-    for (std::size_t offset = 0; offset + sizeof(Elf64_Sym) <= table.sh_size;
-         offset += sizeof(Elf64_Sym)) {
-      Elf64_Sym entry;
-      std::memcpy(&entry, image.data() + table.sh_offset + offset, sizeof entry);
-      if (ELF64_ST_TYPE(entry.st_info) != STT_FUNC) continue;
-      if (symbol == image.data() + names.sh_offset + entry.st_name)
-        return {entry.st_value, entry.st_value + entry.st_size};
+  if (!ReadAt(fd, 0, &header, sizeof header)) return;
+  std::vector<Elf64_Shdr> sections(header.e_shnum);
+  if (!ReadAt(fd, header.e_shoff, sections.data(), sections.size() * sizeof(Elf64_Shdr))) return;
+  for (const Elf64_Shdr& table : sections) {
+    if (table.sh_type != SHT_SYMTAB || table.sh_link >= sections.size()) continue;
+    const Elf64_Shdr& names_section = sections[table.sh_link];
+    std::vector<Elf64_Sym> entries(table.sh_size / sizeof(Elf64_Sym));
+    std::string names(names_section.sh_size, '\0');
+    if (!ReadAt(fd, table.sh_offset, entries.data(), entries.size() * sizeof(Elf64_Sym)) ||
+        !ReadAt(fd, names_section.sh_offset, names.data(), names.size()))
+      return;
+    for (const Elf64_Sym& entry : entries) {
+      if (ELF64_ST_TYPE(entry.st_info) != STT_FUNC || entry.st_name >= names.size()) continue;
+      const char* name = names.c_str() + entry.st_name;
+      for (std::size_t i = 0; i < symbols.size(); ++i)
+        if (found[i].begin == found[i].end && symbols[i] == name)
+          found[i] = {entry.st_value, entry.st_value + entry.st_size};
     }
   }
-  return {};
+}
+
+}  // namespace
+
+std::vector<FunctionBounds> FindFunctions(const std::vector<std::string>& symbols) {
+  std::vector<FunctionBounds> found(symbols.size());
+  const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return found;
+  LookUp(fd, symbols, found);
+  close(fd);
+  return found;
 }
 
 }  // namespace testing_support

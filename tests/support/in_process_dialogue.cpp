@@ -12,11 +12,11 @@
 #include "console/console_layer.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/variables.h"
-#include "failure/fault_handler.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
-#include "failure/startup.h"
+#include "platform/fault_handler.h"
+#include "platform/main_routine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NEWTON_ASAN 1
@@ -115,7 +115,7 @@ int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
 
   if (options_.catch_faults) {
     saved_signals.Save();
-    failure::InstallFaultHandler();
+    platform::InstallFaultHandler();
     saved_signals.RestoreExceptFloatingPoint();
   }
   if (options_.capture_report) dup2(report_pipe_[1], 1);

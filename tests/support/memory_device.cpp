@@ -18,28 +18,43 @@ void MemoryDevice::SetCursor(CellPosition position) {
   ++set_cursor_count_;
 }
 
+// Each operation clips its columns to the buffer first and then works on plain runs of
+// cells: a whole scroll of the 80x25 window is 24 row copies, not 2,000 checked cells.
+MemoryDevice::Span MemoryDevice::Clip(int row, long long left, long long width) const {
+  if (row < 1 || row > rows_ || width <= 0) return {0, 0, 0};
+  const long long first = std::max(left, 1LL);
+  const long long end = std::min(left + width, static_cast<long long>(columns_) + 1);
+  if (first >= end) return {0, 0, 0};
+  return {Index(static_cast<int>(first), row), static_cast<std::size_t>(end - first),
+          static_cast<std::size_t>(first - left)};
+}
+
 void MemoryDevice::FillRow(int row, int left, int width) {
-  for (int column = left; column < left + width; ++column) {
-    if (Inside(column, row)) At(column, row) = Cell{32, attribute_};
-  }
+  const Span span = Clip(row, left, width);
+  std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(span.index), span.count,
+              Cell{32, attribute_});
 }
 
 void MemoryDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, std::size_t count) {
   ++store_count_;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int column = start.column + static_cast<int>(i);
-    if (Inside(column, start.row)) At(column, start.row) = Cell{bytes[i], attribute_};
-  }
+  const Span span = Clip(start.row, start.column, static_cast<long long>(count));
+  Cell* cell = cells_.data() + span.index;
+  const std::uint8_t* from = bytes + span.skipped;
+  const std::uint8_t attribute = attribute_;
+  for (std::size_t i = 0; i < span.count; ++i) cell[i] = Cell{from[i], attribute};
 }
 
 void MemoryDevice::ScrollUp(const Window& window) {
   ++scroll_count_;
   const int left = std::max(window.left, 1), right = std::min(window.right, columns_);
   const int top = std::max(window.top, 1), bottom = std::min(window.bottom, rows_);
+  if (left > right || top > bottom) return;
+  const auto width = static_cast<std::size_t>(right - left + 1);
   for (int row = top; row < bottom; ++row) {
-    for (int column = left; column <= right; ++column) At(column, row) = At(column, row + 1);
+    const Cell* below = cells_.data() + Index(left, row + 1);
+    std::copy(below, below + width, cells_.data() + Index(left, row));
   }
-  if (bottom >= top) FillRow(bottom, left, right - left + 1);
+  FillRow(bottom, left, right - left + 1);
 }
 
 void MemoryDevice::FillBuffer(std::uint8_t byte, std::uint8_t attribute) {

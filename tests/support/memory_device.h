@@ -46,7 +46,6 @@ class MemoryDevice final : public CellDevice {
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
-  std::uint8_t attribute() const { return attribute_; }
   CellPosition cursor() const { return cursor_; }
   // The cell at (column, row); a blank in attribute 0 outside the buffer.
   Cell CellAt(int column, int row) const;
@@ -71,8 +70,13 @@ class MemoryDevice final : public CellDevice {
     return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
            static_cast<std::size_t>(column - 1);
   }
-  Cell& At(int column, int row) { return cells_[Index(column, row)]; }
   const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
+  // The part of `width` cells of a row from `left` on that lies in the buffer: where it
+  // starts in cells_, how many cells, and how many were cut off on the left.
+  struct Span {
+    std::size_t index, count, skipped;
+  };
+  Span Clip(int row, long long left, long long width) const;
 
   int columns_;
   int rows_;

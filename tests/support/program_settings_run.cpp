@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
-#include "failure/fault_handler.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
+#include "platform/fault_handler.h"
 #include "support/function_bounds.h"
 
 namespace testing_support {
@@ -27,6 +29,14 @@ NamedFunction known_functions[] = {
     {"ExpExtended", "_ZN6solver11ExpExtendedEe", {}},
     {"LnExtended", "_ZN6solver10LnExtendedEe", {}},
 };
+
+// Looked up only when a report needs describing, with one reading of the symbol table.
+void FindKnownFunctions() {
+  std::vector<std::string> symbols;
+  for (const auto& function : known_functions) symbols.emplace_back(function.symbol);
+  const std::vector<FunctionBounds> bounds = FindFunctions(symbols);
+  for (std::size_t i = 0; i < bounds.size(); ++i) known_functions[i].bounds = bounds[i];
+}
 
 const char* RoutineOf(std::uintptr_t location) {
   for (const auto& function : known_functions)
@@ -49,6 +59,7 @@ void DescribeAndEnd(int exit_code) {
   if (record.ErrorLocation == 0) {
     std::fprintf(stderr, "no fault\n");
   } else {
+    FindKnownFunctions();
     const auto* frame = static_cast<const std::uintptr_t*>(record.ErrorFrame);
     std::fprintf(stderr, "fault in %s, frame of %s returning into %s\n",
                  RoutineOf(record.ErrorLocation), RoutineOfFrame(frame[1]), RoutineOf(frame[1]));
@@ -60,9 +71,8 @@ void DescribeAndEnd(int exit_code) {
 }  // namespace
 
 void RunUnderProgramSettings(const std::function<void()>& body) {
-  for (auto& function : known_functions) function.bounds = FindFunction(function.symbol);
   dup2(STDERR_FILENO, STDOUT_FILENO);
-  failure::InstallFaultHandler();
+  platform::InstallFaultHandler();
   failure::LoadFloatingPointSettings();
   failure::OpenReportStream();
   failure::SetProcessEnd(DescribeAndEnd);

@@ -1,5 +1,8 @@
 #include "support/scripted_key_input.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace console {
 namespace {
 
@@ -35,7 +38,7 @@ std::uint8_t KeypadScanCode(int digit) {
   return (digit >= 0 && digit <= 9) ? kScanByDigit[digit] : std::uint8_t{kScanNone};
 }
 
-ScriptedKeyInput::ScriptedKeyInput(std::size_t capacity) {
+ScriptedKeyInput::ScriptedKeyInput(std::size_t capacity) : capacity_(capacity) {
   events_.reserve(capacity);
 }
 
@@ -46,11 +49,10 @@ bool ScriptedKeyInput::TakeEvent(KeyEvent& event) {
 }
 
 ScriptedKeyInput& ScriptedKeyInput::Push(const KeyEvent& event) {
-  if (events_.size() < events_.capacity()) {
-    events_.push_back(event);
-  } else {
-    overflowed_ = true;
-  }
+  if (events_.size() >= capacity_)
+    throw std::length_error("scripted key queue full: more than " + std::to_string(capacity_) +
+                            " events");
+  events_.push_back(event);
   return *this;
 }
 
@@ -116,7 +118,6 @@ void ScriptedKeyInput::Clear() {
   events_.clear();  // keeps the reserved capacity
   next_ = 0;
   held_ = 0;
-  overflowed_ = false;
 }
 
 }  // namespace console

@@ -3,7 +3,8 @@
 // block, key releases and held modifiers. Used by tests, benchmarks and fuzzers.
 //
 // The store is reserved at construction; scripting and taking events never allocate.
-// Events beyond the capacity are dropped and reported by Overflowed().
+// A script longer than the store throws std::length_error when the event that does not
+// fit is added: a test or fuzzer never runs on a script that silently lost keys.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +26,8 @@ class ScriptedKeyInput final : public KeyInput {
   // False once every scripted event has been taken: the end of input.
   bool WaitForEvents() override { return next_ < events_.size(); }
 
-  // Appends one record as it is; the modifiers held by Hold() are not added.
+  // Appends one record as it is; the modifiers held by Hold() are not added. Every helper
+  // below appends through here, and so throws std::length_error once the store is full.
   ScriptedKeyInput& Push(const KeyEvent& event);
 
   // The press of a key that gives a character byte (scan code 0 when not given).
@@ -57,17 +59,15 @@ class ScriptedKeyInput final : public KeyInput {
   void Rewind() { next_ = 0; }
   // Drops every event and every held modifier.
   void Clear();
-  bool Overflowed() const { return overflowed_; }
-  std::size_t Remaining() const { return events_.size() - next_; }
 
  private:
   ScriptedKeyInput& Add(bool pressed, std::uint8_t virtual_key, std::uint8_t scan_code,
                         std::uint8_t character, std::uint16_t extra_modifiers);
 
+  std::size_t capacity_;
   std::vector<KeyEvent> events_;
   std::size_t next_ = 0;
   std::uint16_t held_ = 0;  // modifiers held by Hold()
-  bool overflowed_ = false;
 };
 
 // The scan code of a numeric keypad digit position (Num Lock on), e.g. 6 -> 77.

@@ -1,9 +1,12 @@
 #include "console/screen/line_editor.h"
 
+#include "console/screen/key_event.h"
+
 namespace console {
 namespace {
 
 constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kCtrlS = 19;
 constexpr std::uint8_t kEscape = 27;
@@ -21,7 +24,7 @@ class Editor {
   }
   void RubOut() {
     if (line_.position == 0 || line_.position != line_.length) return;
-    static constexpr std::uint8_t kRubOutEcho[] = {8, 32, 8};
+    static constexpr std::uint8_t kRubOutEcho[] = {kBackspace, ' ', kBackspace};
     screen_.PlaceBytes(kRubOutEcho, sizeof kRubOutEcho);
     --line_.position;
     --line_.length;
@@ -29,7 +32,7 @@ class Editor {
   void Left() {
     if (line_.position == 0) return;
     --line_.position;
-    screen_.PlaceByte(8);
+    screen_.PlaceByte(kBackspace);
   }
   void Right() {
     if (line_.position >= line_.length) return;
@@ -46,10 +49,10 @@ class Editor {
     while (line_.length > 0) RubOut();
   }
   void Finish() {
-    static constexpr std::uint8_t kLineEnd[] = {13, 10};
+    static constexpr std::uint8_t kLineEnd[] = {kEnter, kLineFeed};
     screen_.PlaceBytes(kLineEnd, sizeof kLineEnd);
-    line_.bytes[line_.length] = 13;
-    line_.bytes[line_.length + 1] = 10;
+    line_.bytes[line_.length] = kEnter;
+    line_.bytes[line_.length + 1] = kLineFeed;
     line_.length += 2;
     line_.position = 0;
   }
@@ -60,12 +63,12 @@ class Editor {
       std::uint8_t extended = 0;
       keys.NextKey(extended);  // always there: it follows its 0
       switch (extended) {
-        case 28: return true;   // keypad Enter
-        case 53: Type('/'); break;  // keypad /
-        case 71: Home(); break;
-        case 75: Left(); break;
-        case 77: Right(); break;
-        case 79: End(); break;
+        case kScanEnter: return true;  // keypad Enter
+        case kScanSlash: Type('/'); break;  // keypad /
+        case kScanHome: Home(); break;
+        case kScanLeft: Left(); break;
+        case kScanRight: Right(); break;
+        case kScanEnd: End(); break;
         default: break;
       }
       return false;

@@ -182,11 +182,8 @@ ParsedReal ParseReal(std::string_view token) {
   }
   const Extended t = powers_of_ten.Get(n);
   m = exponent_negative ? m / t : m * t;
-  // An overflow of the scaling faults here, inside the read, when overflow traps: the
-  // store is a floating-point instruction that the pending fault stops.
-  volatile Extended result = m;
-  AwaitFloatingPoint();
-  return {result, 0};
+  // An overflow of the scaling faults here, inside the read, when overflow traps.
+  return {Settled(m), 0};
 }
 
 }  // namespace console

@@ -18,17 +18,21 @@
 #include <cstdint>
 #include <cstring>
 
+#include "arith/formats.h"
+
 #include "console/text/decimal_powers.h"
 #include "console/text/real_format_steps.h"
 
 namespace console {
 namespace {
 
-using Wide128 = unsigned __int128;
+using arith::Binary64Bits;
+using arith::Multiply64;
+using Wide128 = arith::UInt128;
 
 constexpr Extended kCorrection = kRoundingCorrection;
 constexpr Extended kOneMinusC = 1.0L - kCorrection;
-constexpr Extended kTenthMinusC = 0.1L - kCorrection;
+constexpr Extended kTenthMinusC = kTenth - kCorrection;
 
 constexpr std::uint64_t kTenTo[] = {1,
                                     10,
@@ -66,20 +70,15 @@ struct ExtendedParts {
   int exponent;
 };
 constexpr ExtendedParts PartsOf(Extended x) {
-  struct Layout {
-    std::uint64_t significand;
-    std::uint16_t sign_exponent;
-    std::uint8_t padding[6];
-  };
-  const Layout bits = std::bit_cast<Layout>(x);
-  return {bits.significand, (bits.sign_exponent & 0x7FFF) - 16383};
+  const arith::Extended80Bits bits = arith::ExtendedBits(x);
+  return {bits.significand, bits.Exponent()};
 }
 
 // floor(x·multiplier·2^64) for finite x >= 0 with x·multiplier < 2^64.
 constexpr Wide128 FixedPoint(Extended x, std::uint64_t multiplier) {
   if (x == 0) return 0;
   const ExtendedParts parts = PartsOf(x);
-  const Wide128 product = Wide128{parts.significand} * multiplier;
+  const Wide128 product = Multiply64(parts.significand, multiplier);
   const int shift = parts.exponent + 1;  // 2^(exponent - 63 + 64)
   return shift >= 0 ? product << shift : (shift > -128 ? product >> -shift : 0);
 }
@@ -97,10 +96,10 @@ constexpr Wide128 kCorrectionAndHalfUnitScaled15 =
     FixedPoint(kCorrection, kTenTo[15]) + FixedPoint(kHalfUnits[15], kTenTo[15]);
 
 constexpr std::uint64_t Low64(Wide128 v) {
-  return static_cast<std::uint64_t>(v);
+  return v.low;
 }
 constexpr std::uint64_t High64(Wide128 v) {
-  return static_cast<std::uint64_t>(v >> 64);
+  return v.high;
 }
 
 // True when the fractional part of fixed-point v lies at least `band` from 0 and from 1.
@@ -115,11 +114,8 @@ struct BinaryParts {
   int exponent;
 };
 BinaryParts PartsOf(Real a) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
-  const int field = static_cast<int>(bits >> 52) & 0x7FF;
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (field == 0) return {fraction, -1074};
-  return {fraction | std::uint64_t{1} << 52, field - 1075};
+  const Binary64Bits bits(a);
+  return {bits.Significand(), bits.Exponent()};
 }
 
 // a·10^s·2^64, truncated; the exact value lies in [result, result + (result >> 62) + 3].
@@ -127,7 +123,7 @@ BinaryParts PartsOf(Real a) {
 bool ScaleByPowerOfTen(BinaryParts a, int s, Wide128* result) {
   if (s < kMinDecimalPower || s > kMaxDecimalPower) return false;
   const DecimalPower& power = DecimalPowerOf(s);
-  const Wide128 product = Wide128{a.significand} * power.significand;
+  const Wide128 product = Multiply64(a.significand, power.significand);
   const int shift = a.exponent + power.binary_exponent + 64;
   if (shift >= 0) {
     if (shift >= 128 || (shift > 0 && (product >> (128 - shift)) != 0)) return false;
@@ -244,8 +240,8 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
     // trunc(q(k-15)) is the integer part of the exact value, and so is trunc(q(i)) for
     // each later quotient, whose exact value is the exact y over 10^t: y stays farther
     // than `far` from every multiple of ten.
-    const Wide128 ten = Wide128{10} << 64;
-    const Wide128 last_digit = Wide128{High64(y) % 10} << 64 | Low64(y);  // y mod 10
+    const Wide128 ten{10, 0};
+    const Wide128 last_digit{High64(y) % 10, Low64(y)};  // y mod 10
     if (last_digit <= far || last_digit + table + far >= ten) return false;
     sixteen = High64(y);
   } else {
@@ -276,8 +272,8 @@ bool MiddleMagnitude(Real magnitude, BinaryParts parts, DecimalForm* form) {
   if (k == 16) return LargeMagnitude(parts, form);
   // q(j+1) is within j·2^-64 of a/10^j: scaled to a, within j·a_cap + 2.
   const std::uint64_t a_cap = High64(a) + 2;
-  if (a - kOneMinusCScaled[k - 1] <= Wide128{a_cap} * static_cast<unsigned>(k - 1) + 2 ||
-      kOneMinusCScaled[k] - a <= Wide128{a_cap} * static_cast<unsigned>(k) + 2)
+  if (a - kOneMinusCScaled[k - 1] <= Multiply64(a_cap, static_cast<unsigned>(k - 1)) + 2 ||
+      kOneMinusCScaled[k] - a <= Multiply64(a_cap, static_cast<unsigned>(k)) + 2)
     return false;
   // Any a/10^j that is not an integer is at least a·2^-53 from one (a has 53 bits and an
   // ulp below 1), far beyond the chain's 16·2^-64, so trunc(q(j+1)) = trunc(a/10^j) and
@@ -370,18 +366,18 @@ void WriteRightAligned(const char* text, std::size_t size, char out[kRealTextWid
 }  // namespace
 
 void FormatReal(Real value, char out[kRealTextWidth]) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  const bool negative = (bits >> 63) != 0;
+  const Binary64Bits bits(value);
+  const bool negative = bits.IsNegative();
   // Step 1: values that are not finite, by their bits (no floating-point operation).
-  if (((bits >> 52) & 0x7FF) == 0x7FF) {
-    if ((bits & ((std::uint64_t{1} << 52) - 1)) != 0) {
+  if (!bits.IsFinite()) {
+    if (bits.IsNan()) {
       WriteRightAligned("Nan", 3, out);
     } else {
       WriteRightAligned(negative ? "-Inf" : "+Inf", 4, out);
     }
     return;
   }
-  const Real magnitude = std::bit_cast<Real>(bits & ~(std::uint64_t{1} << 63));
+  const Real magnitude = bits.Magnitude().AsDouble();
   DecimalForm form;
   const RealDigits digits =
       DecimalFormDirect(magnitude, &form) ? DigitsOf(form) : RealDigitsBySteps(magnitude);

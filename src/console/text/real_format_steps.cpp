@@ -74,7 +74,7 @@ class QuotientChain {
 RealDigits RealDigitsBySteps(Real magnitude) {
   const Extended c = kRoundingCorrection;
   const Extended one_minus_c = 1.0L - c;
-  const Extended tenth_minus_c = 0.1L - c;
+  const Extended tenth_minus_c = kTenth - c;
 
   // Step 2: start.
   const Extended a = Wide(magnitude);

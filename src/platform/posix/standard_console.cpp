@@ -7,6 +7,7 @@
 #include "console/screen/cell_screen.h"
 #include "platform/posix/charset.h"
 #include "console/console_layer.h"
+#include "failure/exit_steps.h"
 #include "platform/posix/stream_key_input.h"
 #include "platform/posix/stream_screen.h"
 #include "platform/posix/terminal_device.h"
@@ -32,6 +33,8 @@ alignas(StreamKeyInput) unsigned char stream_keys_storage[sizeof(StreamKeyInput)
 }  // namespace
 
 void BindStandardConsole() {
+  // Registered first: however the run ends from here on, the terminal is given back.
+  failure::RegisterExitStep(failure::ExitStage::kRelease, ReleaseStandardConsole);
   charset.DetectFromLocale();
   const bool output_is_terminal = isatty(kStandardOutput) == 1;
   const bool input_is_terminal = isatty(kStandardInput) == 1;

@@ -5,9 +5,10 @@
 // terminal gives keys from the terminal; otherwise its bytes are the typed keys.
 #pragma once
 
+#include "platform/console_binding.h"
+
 namespace console {
 
-void BindStandardConsole();
 // Gives the terminal back the state it had before the run; safe to call more than once.
 void ReleaseStandardConsole();
 

@@ -1,25 +1,10 @@
 #include "platform/posix/stream_screen.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <cstring>
 
-namespace console {
+#include "platform/posix/write_all.h"
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+namespace console {
 
 void StreamScreen::PlaceBytes(const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -31,7 +16,7 @@ void StreamScreen::PlaceBytes(const std::uint8_t* bytes, std::size_t count) {
 }
 
 void StreamScreen::Send() {
-  if (count_ > 0 && !failed_) failed_ = !WriteAll(fd_, pending_, count_);
+  if (count_ > 0 && !failed_) failed_ = !platform::WriteAll(fd_, pending_, count_);
   count_ = 0;
 }
 

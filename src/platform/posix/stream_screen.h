@@ -28,7 +28,4 @@ class StreamScreen final : public Screen {
   bool failed_ = false;  // a failed write ends the output; the program goes on
 };
 
-// Writes all of [data, data+size) to fd, retrying short writes; false on failure.
-bool WriteAll(int fd, const char* data, std::size_t size);
-
 }  // namespace console

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/posix/stream_screen.h"
+#include "platform/posix/write_all.h"
 
 namespace console {
 namespace {
@@ -179,7 +179,7 @@ void TerminalDevice::Append(const char* bytes, std::size_t size) {
 
 void TerminalDevice::Send() {
   if (count_ > 0 && !failed_) {
-    failed_ = !WriteAll(fd_, buffer_, count_);
+    failed_ = !platform::WriteAll(fd_, buffer_, count_);
     bytes_sent_ += count_;
   }
   count_ = 0;

@@ -6,7 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/posix/stream_screen.h"
+#include "platform/posix/write_all.h"
 
 namespace console {
 namespace {
@@ -35,7 +35,7 @@ TerminalKeyInput::TerminalKeyInput(int fd, const TerminalCharacters& characters)
     : fd_(fd), characters_(characters), decoder_(characters.erase) {}
 
 bool TerminalKeyInput::EnableEnhancedKeyboard(int output_fd, int wait_ms) {
-  if (!WriteAll(output_fd, kQueries, sizeof kQueries - 1)) return false;
+  if (!platform::WriteAll(output_fd, kQueries, sizeof kQueries - 1)) return false;
   const std::uint64_t deadline = MonotonicMilliseconds() + static_cast<std::uint64_t>(wait_ms);
   while (!decoder_.DeviceAttributesAnswered() && !ended_) {
     const std::uint64_t now = MonotonicMilliseconds();
@@ -48,7 +48,7 @@ bool TerminalKeyInput::EnableEnhancedKeyboard(int output_fd, int wait_ms) {
   // An answer still on its way must not reach the shell as typed text.
   if (!decoder_.DeviceAttributesAnswered()) DiscardInputAtEnd(true);
   if (!decoder_.KeyboardFlagsAnswered()) return false;
-  if (!WriteAll(output_fd, kPushKeyboardMode, sizeof kPushKeyboardMode - 1)) return false;
+  if (!platform::WriteAll(output_fd, kPushKeyboardMode, sizeof kPushKeyboardMode - 1)) return false;
   SetTerminalResetSequence(kPopKeyboardMode, sizeof kPopKeyboardMode - 1);
   DiscardInputAtEnd(true);  // releases may still come, encoded for this mode
   decoder_.SetEnhancedKeyboard(true);

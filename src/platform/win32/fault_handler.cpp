@@ -4,17 +4,21 @@
 // error number, clears the pending floating-point faults where the mapping calls for it,
 // and diverts the interrupted thread to RaiseRunTimeError, which then runs in ordinary code
 // on a stack of its own (so that a stack overflow can be reported too).
-#include "failure/fault_handler.h"
+#include "platform/fault_handler.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <cstring>
 
+#include "failure/fault_kinds.h"
 #include "failure/runtime_error.h"
 
-namespace failure {
+namespace platform {
 namespace {
+
+using failure::FaultKind;
+using failure::FaultMapping;
 
 // Status codes the console and the C runtime headers do not all name.
 constexpr DWORD kFloatMultipleFaults = 0xC00002B4;  // SSE faults
@@ -119,18 +123,28 @@ void EmptyRegisterStack(CONTEXT& context) {
 extern "C" [[noreturn]] void RaiseDivertedFault(std::uint32_t number, std::uint32_t location,
                                                 void* frame) {
   asm volatile("fnclex");  // whatever the restored state still holds raises nothing now
-  RaiseRunTimeError(static_cast<std::uint16_t>(number), location, frame);
+  failure::RaiseRunTimeError(static_cast<std::uint16_t>(number), location, frame);
+}
+
+// Where the fault happened: the faulting instruction itself.
+std::uintptr_t FaultLocation(const EXCEPTION_RECORD& record, const CONTEXT& context) {
+  if (IsX87Fault(record.ExceptionCode)) return X87FaultLocation(context);
+  auto location = reinterpret_cast<std::uintptr_t>(record.ExceptionAddress);
+  // The overflow check (INTO, one byte) is a trap: it reports the instruction after it.
+  constexpr unsigned char kInto = 0xCE;
+  if (record.ExceptionCode == STATUS_INTEGER_OVERFLOW &&
+      *reinterpret_cast<const unsigned char*>(location - 1) == kInto)
+    --location;
+  return location;
 }
 
 LONG WINAPI HandleProcessorFault(EXCEPTION_POINTERS* fault) {
   CONTEXT& context = *fault->ContextRecord;
   const DWORD code = fault->ExceptionRecord->ExceptionCode;
   const FaultKind kind = KindOfStatus(code, context);
-  const std::uintptr_t location =
-      IsX87Fault(code) ? X87FaultLocation(context)
-                       : reinterpret_cast<std::uintptr_t>(fault->ExceptionRecord->ExceptionAddress);
+  const std::uintptr_t location = FaultLocation(*fault->ExceptionRecord, context);
 
-  const FaultMapping mapping = MapFault(kind);
+  const FaultMapping mapping = failure::MapFault(kind);
   if (mapping.clears_floating_point_state) ClearFloatingPointFaults(context);
   EmptyRegisterStack(context);
 
@@ -150,31 +164,8 @@ LONG WINAPI HandleProcessorFault(EXCEPTION_POINTERS* fault) {
 
 }  // namespace
 
-FaultMapping MapFault(FaultKind kind) {
-  switch (kind) {
-    case FaultKind::kAccessViolation: return {216, true};
-    case FaultKind::kIllegalInstruction: return {216, true};
-    case FaultKind::kArrayBoundsExceeded: return {201, false};
-    case FaultKind::kFloatDenormalOperand: return {206, true};
-    case FaultKind::kFloatDivideByZero: return {200, true};
-    case FaultKind::kFloatInexactResult: return {207, true};
-    case FaultKind::kFloatInvalidOperation: return {207, true};
-    case FaultKind::kFloatOverflow: return {205, true};
-    case FaultKind::kFloatStackCheck: return {207, true};
-    case FaultKind::kFloatUnderflow: return {206, true};
-    case FaultKind::kIntegerDivideByZero: return {200, true};
-    case FaultKind::kIntegerOverflow: return {215, false};
-    case FaultKind::kPrivilegedInstruction: return {218, false};
-    case FaultKind::kStackOverflow: return {202, false};
-    case FaultKind::kControlCExit: return {217, true};
-    case FaultKind::kOtherError: return {217, true};
-    case FaultKind::kOther: return {255, true};
-  }
-  return {255, true};
-}
-
 void InstallFaultHandler() { SetUnhandledExceptionFilter(HandleProcessorFault); }
 
 void RemoveFaultHandler() { SetUnhandledExceptionFilter(nullptr); }
 
-}  // namespace failure
+}  // namespace platform

@@ -3,7 +3,7 @@
 // The call is made with the stack 16-byte aligned, as compiled code expects. Written as a
 // naked function (not a separate assembly file) so that the image's debug information
 // names it for addr2line.
-#include "failure/startup.h"
+#include "platform/main_routine.h"
 
 extern "C" __attribute__((naked)) void RunMainRoutine(void (*)()) {
   asm("pushl   %ebp\n\t"

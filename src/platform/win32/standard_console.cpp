@@ -1,4 +1,11 @@
-#include "platform/win32/standard_console.h"
+// Binds the process's standard input and output to the console layer.
+//
+// A standard output that is a console gets the screen layer on the console's cells;
+// otherwise (a pipe, a file) the placed bytes are written to it as a stream. A standard
+// input that is a console gives keys from its input records; otherwise its bytes are the
+// typed keys. The console keeps what the run left on it: there is nothing to give back at
+// the end.
+#include "platform/console_binding.h"
 
 #include <windows.h>
 
@@ -42,7 +49,5 @@ void BindStandardConsole() {
     keys = new (stream_keys_storage) StreamKeyInput(input);
   BindConsole(*screen, *keys);
 }
-
-void ReleaseStandardConsole() {}
 
 }  // namespace console

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "console/screen/cell_screen.h"
@@ -269,6 +270,26 @@ TEST_F(LineInput, EndOfInputDeliversAPartLineAsIfEnterFollowed) {
   EXPECT_EQ(result_, LineResult::kLine);
   EXPECT_EQ(Edit(), "");
   EXPECT_EQ(result_, LineResult::kEndOfInput);
+}
+
+// A script that does not fit its store must stop the test, not lose its last keys.
+TEST(ScriptedKeys, AScriptBeyondTheStoreFailsLoudly) {
+  ScriptedKeyInput keys(3);
+  keys.Text("12").Enter();
+  EXPECT_THROW(keys.Byte('3'), std::length_error);
+  EXPECT_THROW(keys.Hold(kLeftAlt), std::length_error);
+
+  ScriptedKeyInput long_script;
+  EXPECT_THROW(long_script.Text(std::string(ScriptedKeyInput::kDefaultCapacity, '7')).Enter(),
+               std::length_error);
+
+  // What was scripted before the store filled is still read in full.
+  KeyReader reader(keys);
+  LineBuffer line;
+  MemoryDevice device(20, 4);
+  CellScreen screen(device);
+  EditLine(line, reader, screen);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.bytes), line.length), "12\r\n");
 }
 
 }  // namespace

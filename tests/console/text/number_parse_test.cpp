@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "failure/fault_handler.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
+#include "platform/fault_handler.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ TEST(ParseReal, AgreesWithTheStepsWrittenOut) {
 // conversion that leaves the 80-bit range ends the process with run-time error 205
 // during the read; one that stays in range returns.
 [[noreturn]] void ReadUnderProgramSettings(const char* token, bool store) {
-  failure::InstallFaultHandler();
+  platform::InstallFaultHandler();
   failure::LoadFloatingPointSettings();
   failure::OpenReportStream();
   const console::ParsedReal parsed = ParseReal(token);

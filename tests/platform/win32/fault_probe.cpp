@@ -10,10 +10,11 @@
 #include <cstring>
 
 #include "failure/console_result.h"
-#include "failure/fault_handler.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
+#include "platform/fault_handler.h"
+#include "platform/process_services.h"
 
 // Labels on the faulting instructions, defined by the asm statements below.
 extern "C" char probe_access[], probe_illegal[], probe_bounds[], probe_x87_denormal[],
@@ -125,16 +126,14 @@ const Label kLabels[] = {
     {"sse_divide", probe_sse_divide},
 };
 
-void EndProcess(int exit_code) { ExitProcess(static_cast<UINT>(exit_code)); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  failure::InstallFaultHandler();
+  platform::PrepareStandardHandles();
+  platform::InstallFaultHandler();
   failure::LoadFloatingPointSettings();
   PendingConsoleResult = 0;
-  failure::SetProcessEnd(EndProcess);
   failure::OpenReportStream();
   for (const Label& label : kLabels)
     if (std::strcmp(label.kind, argv[1]) == 0)

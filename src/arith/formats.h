@@ -1,0 +1,157 @@
+// The bit layouts of the program's two number formats, and the 128-bit integer that the
+// exact work on their significands needs.
+//
+// Binary64Bits decodes and composes a Real; Extended80Bits names the fields of the 80-bit
+// format (whose significand carries its integer bit explicitly). No other file decodes
+// bits of either format: the arithmetic that implements Extended converts its values to
+// and from Extended80Bits (ExtendedBits, ExtendedFromBits), whatever it stores them as.
+// Everything here is plain integer work, the same on every target.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+namespace arith {
+
+// An unsigned 128-bit integer as two 64-bit halves: the operations the exact decimal
+// scaling needs, and no more. Shift counts are 0..127.
+struct UInt128 {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+
+  constexpr UInt128() = default;
+  constexpr UInt128(std::uint64_t v) : low(v) {}  // NOLINT: widens like an integer
+  constexpr UInt128(std::uint64_t h, std::uint64_t l) : high(h), low(l) {}
+
+  friend constexpr bool operator==(UInt128 a, UInt128 b) = default;
+  friend constexpr bool operator<(UInt128 a, UInt128 b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  }
+  friend constexpr bool operator>(UInt128 a, UInt128 b) { return b < a; }
+  friend constexpr bool operator<=(UInt128 a, UInt128 b) { return !(b < a); }
+  friend constexpr bool operator>=(UInt128 a, UInt128 b) { return !(a < b); }
+
+  // Modulo 2^128, like the built-in unsigned types.
+  friend constexpr UInt128 operator+(UInt128 a, UInt128 b) {
+    const std::uint64_t low = a.low + b.low;
+    return {a.high + b.high + (low < a.low ? 1 : 0), low};
+  }
+  friend constexpr UInt128 operator-(UInt128 a, UInt128 b) {
+    return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
+  }
+  friend constexpr UInt128 operator<<(UInt128 a, int n) {
+    if (n == 0) return a;
+    if (n >= 64) return {a.low << (n - 64), 0};
+    return {a.high << n | a.low >> (64 - n), a.low << n};
+  }
+  friend constexpr UInt128 operator>>(UInt128 a, int n) {
+    if (n == 0) return a;
+    if (n >= 64) return {0, a.high >> (n - 64)};
+    return {a.high >> n, a.low >> n | a.high << (64 - n)};
+  }
+};
+
+// The full product a·b from four 32×32-bit products; the reference for Multiply64.
+constexpr UInt128 Multiply64ByHalves(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a_low = a & 0xFFFFFFFFu, a_high = a >> 32;
+  const std::uint64_t b_low = b & 0xFFFFFFFFu, b_high = b >> 32;
+  const std::uint64_t low_low = a_low * b_low;
+  const std::uint64_t high_low = a_high * b_low;
+  const std::uint64_t low_high = a_low * b_high;
+  const std::uint64_t high_high = a_high * b_high;
+  // The middle column: at most 3·(2^32 - 1), no overflow.
+  const std::uint64_t middle =
+      (low_low >> 32) + (high_low & 0xFFFFFFFFu) + (low_high & 0xFFFFFFFFu);
+  return {high_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32),
+          (middle << 32) | (low_low & 0xFFFFFFFFu)};
+}
+
+// The full product a·b. Where the compiler has a 128-bit product (one instruction on
+// 64-bit processors) it is used; elsewhere the four partial products.
+constexpr UInt128 Multiply64(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using Native = unsigned __int128;
+  const Native product = static_cast<Native>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+  return Multiply64ByHalves(a, b);
+#endif
+}
+
+// binary64: sign, 11-bit exponent biased by 1023, 52-bit fraction with a hidden integer bit.
+class Binary64Bits {
+ public:
+  static constexpr std::uint64_t kSignMask = std::uint64_t{1} << 63;
+  static constexpr std::uint64_t kExponentMask = std::uint64_t{0x7FF} << 52;
+  static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+  static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
+  static constexpr int kFractionBits = 52;
+  static constexpr int kExponentBias = 1023;
+  static constexpr int kMaxBiasedExponent = 0x7FF;  // infinities and NaNs
+  // The exponent of the least subnormal's bit: value = significand·2^exponent.
+  static constexpr int kDenormalExponent = 1 - kExponentBias - kFractionBits;
+
+  static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
+                "double must be IEEE binary64");
+
+  constexpr explicit Binary64Bits(double value) : bits_(std::bit_cast<std::uint64_t>(value)) {}
+  constexpr explicit Binary64Bits(std::uint64_t bits) : bits_(bits) {}
+
+  constexpr std::uint64_t AsUint64() const { return bits_; }
+  constexpr double AsDouble() const { return std::bit_cast<double>(bits_); }
+
+  constexpr bool IsNegative() const { return (bits_ & kSignMask) != 0; }
+  constexpr int BiasedExponent() const {
+    return static_cast<int>((bits_ & kExponentMask) >> kFractionBits);
+  }
+  constexpr std::uint64_t Fraction() const { return bits_ & kFractionMask; }
+  constexpr bool IsFinite() const { return BiasedExponent() != kMaxBiasedExponent; }
+  constexpr bool IsNan() const { return !IsFinite() && Fraction() != 0; }
+
+  // For a finite value: |value| = Significand()·2^Exponent(), Significand() < 2^53.
+  constexpr std::uint64_t Significand() const {
+    return BiasedExponent() == 0 ? Fraction() : Fraction() | kHiddenBit;
+  }
+  constexpr int Exponent() const {
+    return BiasedExponent() == 0 ? kDenormalExponent
+                                 : BiasedExponent() - kExponentBias - kFractionBits;
+  }
+
+  // The same value with the sign bit cleared.
+  constexpr Binary64Bits Magnitude() const { return Binary64Bits(bits_ & ~kSignMask); }
+
+ private:
+  std::uint64_t bits_;
+};
+
+// The 80-bit format: a 64-bit significand whose top bit is the integer bit (explicit, set
+// in every normal value), then the sign and a 15-bit exponent biased by 16383.
+struct Extended80Bits {
+  static constexpr std::uint16_t kSignMask = 0x8000;
+  static constexpr std::uint16_t kExponentMask = 0x7FFF;
+  static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+  static constexpr int kSignificandBits = 64;
+  static constexpr int kExponentBias = 16383;
+  static constexpr int kMaxBiasedExponent = 0x7FFF;  // infinities and NaNs
+  static constexpr int kMinNormalExponent = 1 - kExponentBias;
+  // The weight of the least subnormal's bit: 2^(kMinNormalExponent - 63).
+  static constexpr int kDenormalExponent = kMinNormalExponent - (kSignificandBits - 1);
+
+  std::uint64_t significand = 0;
+  std::uint16_t sign_exponent = 0;
+
+  constexpr bool IsNegative() const { return (sign_exponent & kSignMask) != 0; }
+  constexpr int BiasedExponent() const { return sign_exponent & kExponentMask; }
+  // For a finite value: |value| = significand·2^(Exponent() - 63).
+  constexpr int Exponent() const {
+    return BiasedExponent() == 0 ? kMinNormalExponent : BiasedExponent() - kExponentBias;
+  }
+
+  // 2^k, for kMinNormalExponent <= k <= 16383.
+  static constexpr Extended80Bits PowerOfTwo(int k) {
+    return {kIntegerBit, static_cast<std::uint16_t>(k + kExponentBias)};
+  }
+};
+
+}  // namespace arith

@@ -1,0 +1,12 @@
+// Plain writes to a file descriptor.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Writes all of [data, data+size) to fd, retrying short and interrupted writes; false on
+// failure.
+bool WriteAll(int fd, const char* data, std::size_t size);
+
+}  // namespace platform

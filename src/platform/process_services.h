@@ -1,0 +1,35 @@
+// The process services the portable layers rely on: the standard handles and their kind,
+// plain writes, the extent of the thread's stack, and the end of the process. Each
+// platform folder implements them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+enum class StandardHandle { kInput, kOutput, kError };
+
+// Makes the standard handles safe for the run (at start-up, before anything is written): a
+// handle missing at start gets a null device, so that nothing opened later takes its place,
+// and a write to a reader that has gone away fails instead of ending the process.
+void PrepareStandardHandles();
+
+// True when the handle is a character device (a console or a terminal).
+bool IsCharacterDevice(StandardHandle handle);
+
+// Writes all `size` bytes to the handle, continuing after short writes; false when a
+// write fails.
+bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size);
+
+// The calling thread's stack: [low, high). Both are 0 when the platform cannot tell.
+struct StackBounds {
+  std::uintptr_t low = 0;
+  std::uintptr_t high = 0;
+};
+StackBounds CurrentStackBounds();
+
+// Ends the process at once with `exit_code`: no stream is flushed or closed.
+[[noreturn]] void EndProcess(int exit_code);
+
+}  // namespace platform
