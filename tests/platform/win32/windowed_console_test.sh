@@ -12,12 +12,28 @@ xvfb_pid=""
 console_pid=""
 cleanup() {
   [ -n "$console_pid" ] && kill "$console_pid" >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1 </dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A prefix and a wine server of this test's own: the session's server took its graphics
+# driver from the first program that needed one, and that may have run with no display.
+# The copy shares the session prefix's files by hard links; the registry, which wine
+# rewrites, is copied.
+session_prefix=$WINEPREFIX
+export WINEPREFIX="$session_prefix-windowed"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  rm -rf "$WINEPREFIX"
+  cp -al "$session_prefix" "$WINEPREFIX"
+  for registry in "$session_prefix"/*.reg; do
+    rm -f "$WINEPREFIX/${registry##*/}"
+    cp "$registry" "$WINEPREFIX/"
+  done
+fi
 
 # A display of this test's own: the first number no server has taken.
 for n in $(seq 90 140); do
