@@ -3,13 +3,16 @@
 // starts as the program starts (fault handler, floating-point settings, report stream),
 // writes to standard error the address of the instruction that faults (where the kind has
 // one in this file), then raises the fault. The report on standard output and the exit
-// code are the program's.
+// code are the program's. Among the exit steps, before the report, it waits for the x87
+// unit and writes its pending fault flags and the SSE unit's ("x87 0000 sse 00"): a fault
+// state left pending would fault again at that wait, and the line would be missing.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "failure/console_result.h"
+#include "failure/exit_steps.h"
 #include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
@@ -126,6 +129,14 @@ const Label kLabels[] = {
     {"sse_divide", probe_sse_divide},
 };
 
+void WriteFloatingPointState() {
+  unsigned short status = 0;
+  unsigned mxcsr = 0;
+  asm volatile("fwait\n\tfnstsw %0\n\tstmxcsr %1" : "=m"(status), "=m"(mxcsr));
+  std::fprintf(stderr, "x87 %04X sse %02X\n", status & 0x80FFu, mxcsr & 0x3Fu);
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +146,7 @@ int main(int argc, char** argv) {
   failure::LoadFloatingPointSettings();
   PendingConsoleResult = 0;
   failure::OpenReportStream();
+  failure::RegisterExitStep(failure::ExitStage::kBeforeReport, WriteFloatingPointState);
   for (const Label& label : kLabels)
     if (std::strcmp(label.kind, argv[1]) == 0)
       std::fprintf(stderr, "%08X\n", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(label.address)));

@@ -1,7 +1,7 @@
 // Every kind of processor fault, raised for real under the program's fault handler: its
-// run-time error number as exit code, the report's form, and (for the faults of ordinary
-// instructions) the faulting instruction as the location, the x87 ones included, whose
-// fault the processor takes only at the next wait.
+// run-time error number as exit code, the report's form, the faulting instruction as the
+// location (the x87 ones included, whose fault the processor takes only at the next wait),
+// and no floating-point fault left pending for the code that runs after it.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -32,9 +32,14 @@ TEST_P(FaultTable, ReportsTheKindsNumberAtTheFault) {
       << run.output;
   EXPECT_EQ(m[1].str(), std::to_string(c.number));
   EXPECT_EQ(m[2].str(), m[3].str());
-  // The probe names the faulting instruction where it has one of its own.
-  if (!run.error.empty()) {
-    EXPECT_EQ(m[2].str() + "\r\n", run.error);  // standard error in text mode
+  // The probe names the faulting instruction where it has one of its own; then, from the
+  // exit steps, the floating-point fault state, which nothing may have left pending.
+  // (Standard error is in text mode.)
+  const std::string state = "x87 0000 sse 00\r\n";
+  ASSERT_GE(run.error.size(), state.size()) << run.error;
+  EXPECT_EQ(run.error.substr(run.error.size() - state.size()), state);
+  if (run.error.size() > state.size()) {
+    EXPECT_EQ(m[2].str() + "\r\n" + state, run.error);
   }
   EXPECT_EQ(run.output.substr(run.output.size() - 4), "\r\n\r\n");
 }
