@@ -7,7 +7,9 @@ namespace {
 
 constexpr unsigned kCodePage866 = 866;
 
-HANDLE Output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
+HANDLE Output() {
+  return GetStdHandle(STD_OUTPUT_HANDLE);
+}
 
 // Cells are 1-based for the layer, 0-based for the console.
 COORD ConsoleCell(int column, int row) {
@@ -76,8 +78,7 @@ void ConsoleDevice::ScrollUp(const Window& window) {
   CHAR_INFO fill;
   fill.Char.AsciiChar = ' ';
   fill.Attributes = attribute_;
-  ScrollConsoleScreenBufferA(Output(), &scroll, &clip, ConsoleCell(window.left, window.top),
-                             &fill);
+  ScrollConsoleScreenBufferA(Output(), &scroll, &clip, ConsoleCell(window.left, window.top), &fill);
 }
 
 void ConsoleDevice::Present() {

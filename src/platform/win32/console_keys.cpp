@@ -10,17 +10,24 @@ std::uint8_t VirtualKeyOf(WORD vk) {
   switch (vk) {
     case VK_SHIFT:
     case VK_LSHIFT:
-    case VK_RSHIFT: return kVkShift;
+    case VK_RSHIFT:
+      return kVkShift;
     case VK_CONTROL:
     case VK_LCONTROL:
-    case VK_RCONTROL: return kVkControl;
+    case VK_RCONTROL:
+      return kVkControl;
     case VK_MENU:
     case VK_LMENU:
-    case VK_RMENU: return kVkAlt;
-    case VK_CAPITAL: return kVkCapsLock;
-    case VK_NUMLOCK: return kVkNumLock;
-    case VK_SCROLL: return kVkScrollLock;
-    default: return kVkOther;
+    case VK_RMENU:
+      return kVkAlt;
+    case VK_CAPITAL:
+      return kVkCapsLock;
+    case VK_NUMLOCK:
+      return kVkNumLock;
+    case VK_SCROLL:
+      return kVkScrollLock;
+    default:
+      return kVkOther;
   }
 }
 

@@ -36,8 +36,7 @@ constexpr WORD kStatusFaultBits = 0x80FF;
 constexpr WORD kStatusTopBits = 0x3800;
 
 // Offsets in the FXSAVE image that the context carries as its extended registers.
-constexpr std::size_t kFxStatusWord = 2, kFxTagWord = 4, kFxInstructionPointer = 8,
-                      kFxMxcsr = 24;
+constexpr std::size_t kFxStatusWord = 2, kFxTagWord = 4, kFxInstructionPointer = 8, kFxMxcsr = 24;
 
 FaultKind KindOfSimdFlags(unsigned flags) {
   if (flags & kInvalid) return FaultKind::kFloatInvalidOperation;
@@ -57,21 +56,36 @@ std::uint32_t MxcsrOf(const CONTEXT& context) {
 
 FaultKind KindOfStatus(DWORD code, const CONTEXT& context) {
   switch (code) {
-    case STATUS_ACCESS_VIOLATION: return FaultKind::kAccessViolation;
-    case STATUS_ILLEGAL_INSTRUCTION: return FaultKind::kIllegalInstruction;
-    case STATUS_ARRAY_BOUNDS_EXCEEDED: return FaultKind::kArrayBoundsExceeded;
-    case STATUS_FLOAT_DENORMAL_OPERAND: return FaultKind::kFloatDenormalOperand;
-    case STATUS_FLOAT_DIVIDE_BY_ZERO: return FaultKind::kFloatDivideByZero;
-    case STATUS_FLOAT_INEXACT_RESULT: return FaultKind::kFloatInexactResult;
-    case STATUS_FLOAT_INVALID_OPERATION: return FaultKind::kFloatInvalidOperation;
-    case STATUS_FLOAT_OVERFLOW: return FaultKind::kFloatOverflow;
-    case STATUS_FLOAT_STACK_CHECK: return FaultKind::kFloatStackCheck;
-    case STATUS_FLOAT_UNDERFLOW: return FaultKind::kFloatUnderflow;
-    case STATUS_INTEGER_DIVIDE_BY_ZERO: return FaultKind::kIntegerDivideByZero;
-    case STATUS_INTEGER_OVERFLOW: return FaultKind::kIntegerOverflow;
-    case STATUS_PRIVILEGED_INSTRUCTION: return FaultKind::kPrivilegedInstruction;
-    case STATUS_STACK_OVERFLOW: return FaultKind::kStackOverflow;
-    case STATUS_CONTROL_C_EXIT: return FaultKind::kControlCExit;
+    case STATUS_ACCESS_VIOLATION:
+      return FaultKind::kAccessViolation;
+    case STATUS_ILLEGAL_INSTRUCTION:
+      return FaultKind::kIllegalInstruction;
+    case STATUS_ARRAY_BOUNDS_EXCEEDED:
+      return FaultKind::kArrayBoundsExceeded;
+    case STATUS_FLOAT_DENORMAL_OPERAND:
+      return FaultKind::kFloatDenormalOperand;
+    case STATUS_FLOAT_DIVIDE_BY_ZERO:
+      return FaultKind::kFloatDivideByZero;
+    case STATUS_FLOAT_INEXACT_RESULT:
+      return FaultKind::kFloatInexactResult;
+    case STATUS_FLOAT_INVALID_OPERATION:
+      return FaultKind::kFloatInvalidOperation;
+    case STATUS_FLOAT_OVERFLOW:
+      return FaultKind::kFloatOverflow;
+    case STATUS_FLOAT_STACK_CHECK:
+      return FaultKind::kFloatStackCheck;
+    case STATUS_FLOAT_UNDERFLOW:
+      return FaultKind::kFloatUnderflow;
+    case STATUS_INTEGER_DIVIDE_BY_ZERO:
+      return FaultKind::kIntegerDivideByZero;
+    case STATUS_INTEGER_OVERFLOW:
+      return FaultKind::kIntegerOverflow;
+    case STATUS_PRIVILEGED_INSTRUCTION:
+      return FaultKind::kPrivilegedInstruction;
+    case STATUS_STACK_OVERFLOW:
+      return FaultKind::kStackOverflow;
+    case STATUS_CONTROL_C_EXIT:
+      return FaultKind::kControlCExit;
     case kFloatMultipleFaults:
     case kFloatMultipleTraps: {
       // An SSE fault: its kind is in the unmasked MXCSR flags, as the Linux build reads it.
@@ -164,8 +178,12 @@ LONG WINAPI HandleProcessorFault(EXCEPTION_POINTERS* fault) {
 
 }  // namespace
 
-void InstallFaultHandler() { SetUnhandledExceptionFilter(HandleProcessorFault); }
+void InstallFaultHandler() {
+  SetUnhandledExceptionFilter(HandleProcessorFault);
+}
 
-void RemoveFaultHandler() { SetUnhandledExceptionFilter(nullptr); }
+void RemoveFaultHandler() {
+  SetUnhandledExceptionFilter(nullptr);
+}
 
 }  // namespace platform

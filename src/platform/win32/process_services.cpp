@@ -13,9 +13,12 @@ namespace {
 
 DWORD IdOf(StandardHandle handle) {
   switch (handle) {
-    case StandardHandle::kInput: return STD_INPUT_HANDLE;
-    case StandardHandle::kOutput: return STD_OUTPUT_HANDLE;
-    case StandardHandle::kError: return STD_ERROR_HANDLE;
+    case StandardHandle::kInput:
+      return STD_INPUT_HANDLE;
+    case StandardHandle::kOutput:
+      return STD_OUTPUT_HANDLE;
+    case StandardHandle::kError:
+      return STD_ERROR_HANDLE;
   }
   return STD_OUTPUT_HANDLE;
 }
@@ -52,6 +55,8 @@ StackBounds CurrentStackBounds() {
   return StackBounds{limit, base};
 }
 
-void EndProcess(int exit_code) { ExitProcess(static_cast<UINT>(exit_code)); }
+void EndProcess(int exit_code) {
+  ExitProcess(static_cast<UINT>(exit_code));
+}
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 // Finds the running process of that image name, attaches to its console, and writes the
 // window's rows (trailing blanks removed) as UTF-8 lines to OUTPUT, then a last line
 // "cursor=COLUMN,ROW" (0-based, relative to the window). Exit code 0 on success.
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
   if (process == 0) return 3;
   FreeConsole();
   if (!AttachConsole(process)) return 4;
-  const HANDLE output = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE output =
+      CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (output == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(output, &info)) return 5;
   FILE* file = std::fopen(argv[2], "wb");

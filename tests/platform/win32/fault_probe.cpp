@@ -27,7 +27,6 @@ extern "C" char probe_access[], probe_illegal[], probe_bounds[], probe_x87_denor
 
 namespace {
 
-
 const double kDenormal = 4.9406564584124654e-324;
 const long double kHuge = 1e4900L;
 
@@ -53,44 +52,61 @@ __attribute__((noinline)) void Fault(const char* kind) {
     asm volatile(".globl _probe_illegal\n_probe_illegal:\n\tud2");
   } else if (std::strcmp(kind, "bounds") == 0) {
     asm volatile("movl $5, %%eax\n\t.globl _probe_bounds\n_probe_bounds:\n\tboundl %%eax, %0"
-                 : : "m"(kBounds) : "eax");
+                 :
+                 : "m"(kBounds)
+                 : "eax");
   } else if (std::strcmp(kind, "x87_denormal") == 0) {
     // Denormal operand unmasked: loading a denormal binary64 is the fault.
-    asm volatile("fnclex\n\tpushl $0x1330\n\tfldcw (%%esp)\n\taddl $4, %%esp\n\t"
-                 ".globl _probe_x87_denormal\n_probe_x87_denormal:\n\tfldl %0\n\tfwait"
-                 : : "m"(kDenormal));
+    asm volatile(
+        "fnclex\n\tpushl $0x1330\n\tfldcw (%%esp)\n\taddl $4, %%esp\n\t"
+        ".globl _probe_x87_denormal\n_probe_x87_denormal:\n\tfldl %0\n\tfwait"
+        :
+        : "m"(kDenormal));
   } else if (std::strcmp(kind, "x87_divide") == 0) {
-    asm volatile("fld1\n\tfldz\n\t.globl _probe_x87_divide\n_probe_x87_divide:\n\t"
-                 "fdivrp\n\tfwait");
+    asm volatile(
+        "fld1\n\tfldz\n\t.globl _probe_x87_divide\n_probe_x87_divide:\n\t"
+        "fdivrp\n\tfwait");
   } else if (std::strcmp(kind, "x87_inexact") == 0) {
     // Inexact unmasked: 1/3.
-    asm volatile("fnclex\n\tpushl $0x1312\n\tfldcw (%%esp)\n\taddl $4, %%esp\n\t"
-                 "fld1\n\tfld1\n\tfadd %%st(0), %%st(0)\n\tfadd %%st(1), %%st(0)\n\t"
-                 ".globl _probe_x87_inexact\n_probe_x87_inexact:\n\tfdivrp\n\tfwait" ::);
+    asm volatile(
+        "fnclex\n\tpushl $0x1312\n\tfldcw (%%esp)\n\taddl $4, %%esp\n\t"
+        "fld1\n\tfld1\n\tfadd %%st(0), %%st(0)\n\tfadd %%st(1), %%st(0)\n\t"
+        ".globl _probe_x87_inexact\n_probe_x87_inexact:\n\tfdivrp\n\tfwait" ::);
   } else if (std::strcmp(kind, "x87_invalid") == 0) {
-    asm volatile("fld1\n\tfchs\n\t.globl _probe_x87_invalid\n_probe_x87_invalid:\n\t"
-                 "fsqrt\n\tfwait");
+    asm volatile(
+        "fld1\n\tfchs\n\t.globl _probe_x87_invalid\n_probe_x87_invalid:\n\t"
+        "fsqrt\n\tfwait");
   } else if (std::strcmp(kind, "x87_overflow") == 0) {
-    asm volatile("fldt %0\n\tfldt %0\n\t.globl _probe_x87_overflow\n_probe_x87_overflow:\n\t"
-                 "fmulp\n\tfwait"
-                 : : "m"(kHuge));
+    asm volatile(
+        "fldt %0\n\tfldt %0\n\t.globl _probe_x87_overflow\n_probe_x87_overflow:\n\t"
+        "fmulp\n\tfwait"
+        :
+        : "m"(kHuge));
   } else if (std::strcmp(kind, "x87_stack") == 0) {
     // The ninth load finds no free register.
-    asm volatile("fld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\t"
-                 ".globl _probe_x87_stack\n_probe_x87_stack:\n\tfld1\n\tfwait");
+    asm volatile(
+        "fld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\t"
+        ".globl _probe_x87_stack\n_probe_x87_stack:\n\tfld1\n\tfwait");
   } else if (std::strcmp(kind, "x87_underflow") == 0) {
     // Underflow unmasked: the smallest normal number squared.
-    asm volatile("fnclex\n\tpushl $0x1322\n\tfldcw (%%esp)\n\taddl $4, %%esp\n\t"
-                 "fldt %0\n\tfld1\n\tfdivp\n\tfld %%st(0)\n\t"
-                 ".globl _probe_x87_underflow\n_probe_x87_underflow:\n\tfmulp\n\tfwait"
-                 : : "m"(kHuge));
+    asm volatile(
+        "fnclex\n\tpushl $0x1322\n\tfldcw (%%esp)\n\taddl $4, %%esp\n\t"
+        "fldt %0\n\tfld1\n\tfdivp\n\tfld %%st(0)\n\t"
+        ".globl _probe_x87_underflow\n_probe_x87_underflow:\n\tfmulp\n\tfwait"
+        :
+        : "m"(kHuge));
   } else if (std::strcmp(kind, "integer_divide") == 0) {
-    asm volatile("movl $1, %%eax\n\tcltd\n\t.globl _probe_integer_divide\n"
-                 "_probe_integer_divide:\n\tidivl %0"
-                 : : "m"(zero) : "eax", "edx");
+    asm volatile(
+        "movl $1, %%eax\n\tcltd\n\t.globl _probe_integer_divide\n"
+        "_probe_integer_divide:\n\tidivl %0"
+        :
+        : "m"(zero)
+        : "eax", "edx");
   } else if (std::strcmp(kind, "integer_overflow") == 0) {
-    asm volatile("movl $0x7fffffff, %%eax\n\taddl $1, %%eax\n\t.globl _probe_integer_overflow\n"
-                 "_probe_integer_overflow:\n\tinto" ::: "eax", "cc");
+    asm volatile(
+        "movl $0x7fffffff, %%eax\n\taddl $1, %%eax\n\t.globl _probe_integer_overflow\n"
+        "_probe_integer_overflow:\n\tinto" ::
+            : "eax", "cc");
   } else if (std::strcmp(kind, "privileged") == 0) {
     asm volatile(".globl _probe_privileged\n_probe_privileged:\n\thlt");
   } else if (std::strcmp(kind, "stack_overflow") == 0) {
@@ -102,9 +118,12 @@ __attribute__((noinline)) void Fault(const char* kind) {
   } else if (std::strcmp(kind, "other") == 0) {
     RaiseException(0x20000001, 0, 0, nullptr);
   } else if (std::strcmp(kind, "sse_divide") == 0) {
-    asm volatile("xorpd %%xmm1, %%xmm1\n\tmovsd %0, %%xmm0\n\t.globl _probe_sse_divide\n"
-                 "_probe_sse_divide:\n\tdivsd %%xmm1, %%xmm0"
-                 : : "m"(kDenormal) : "xmm0", "xmm1");
+    asm volatile(
+        "xorpd %%xmm1, %%xmm1\n\tmovsd %0, %%xmm0\n\t.globl _probe_sse_divide\n"
+        "_probe_sse_divide:\n\tdivsd %%xmm1, %%xmm0"
+        :
+        : "m"(kDenormal)
+        : "xmm0", "xmm1");
   }
 }
 
@@ -149,7 +168,8 @@ int main(int argc, char** argv) {
   failure::RegisterExitStep(failure::ExitStage::kBeforeReport, WriteFloatingPointState);
   for (const Label& label : kLabels)
     if (std::strcmp(label.kind, argv[1]) == 0)
-      std::fprintf(stderr, "%08X\n", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(label.address)));
+      std::fprintf(stderr, "%08X\n",
+                   static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(label.address)));
   std::fflush(stderr);
   Fault(argv[1]);
   failure::ExitProgram();

@@ -16,7 +16,9 @@ struct FaultCase {
   int number;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.kind; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.kind;
+}
 
 class FaultTable : public ::testing::TestWithParam<FaultCase> {};
 
@@ -46,17 +48,16 @@ TEST_P(FaultTable, ReportsTheKindsNumberAtTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FaultTable,
-    ::testing::Values(FaultCase{"access", 216}, FaultCase{"illegal", 216},
-                      FaultCase{"bounds", 201}, FaultCase{"x87_denormal", 206},
-                      FaultCase{"x87_divide", 200}, FaultCase{"x87_inexact", 207},
-                      FaultCase{"x87_invalid", 207}, FaultCase{"x87_overflow", 205},
-                      FaultCase{"x87_stack", 207}, FaultCase{"x87_underflow", 206},
-                      FaultCase{"integer_divide", 200}, FaultCase{"integer_overflow", 215},
-                      FaultCase{"privileged", 218}, FaultCase{"stack_overflow", 202},
+    ::testing::Values(FaultCase{"access", 216}, FaultCase{"illegal", 216}, FaultCase{"bounds", 201},
+                      FaultCase{"x87_denormal", 206}, FaultCase{"x87_divide", 200},
+                      FaultCase{"x87_inexact", 207}, FaultCase{"x87_invalid", 207},
+                      FaultCase{"x87_overflow", 205}, FaultCase{"x87_stack", 207},
+                      FaultCase{"x87_underflow", 206}, FaultCase{"integer_divide", 200},
+                      FaultCase{"integer_overflow", 215}, FaultCase{"privileged", 218},
+                      FaultCase{"stack_overflow", 202},
                       // (control_c, 217: wine ends a process that raises the console's
                       // control-C status with exit code 1 before any filter sees it.)
-                      FaultCase{"other_error", 217},
-                      FaultCase{"other", 255},
+                      FaultCase{"other_error", 217}, FaultCase{"other", 255},
                       // SSE faults arrive as one status for all kinds; the flags tell.
                       FaultCase{"sse_divide", 200}),
     [](const auto& info) { return std::string(info.param.kind); });

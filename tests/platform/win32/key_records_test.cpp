@@ -34,8 +34,10 @@ TEST(KeyRecords, TranslateIntoKeyEvents) {
       {Record(true, 'F', 33, L'\u0410'), {true, console::kVkOther, 33, 0x80, 0}},
       {Record(true, 'F', 33, L'\u044F'), {true, console::kVkOther, 33, 0xEF, 0}},
       {Record(true, 'F', 33, L'\u20AC'), {true, console::kVkOther, 33, '?', 0}},
-      {Record(false, VK_MENU, 56, 0, LEFT_ALT_PRESSED), {false, console::kVkAlt, 56, 0, console::kLeftAlt}},
-      {Record(true, VK_LSHIFT, 42, 0, SHIFT_PRESSED), {true, console::kVkShift, 42, 0, console::kShift}},
+      {Record(false, VK_MENU, 56, 0, LEFT_ALT_PRESSED),
+       {false, console::kVkAlt, 56, 0, console::kLeftAlt}},
+      {Record(true, VK_LSHIFT, 42, 0, SHIFT_PRESSED),
+       {true, console::kVkShift, 42, 0, console::kShift}},
       {Record(true, VK_RCONTROL, 29, 0, RIGHT_CTRL_PRESSED | ENHANCED_KEY),
        {true, console::kVkControl, 29, 0, console::kRightCtrl | console::kEnhancedKey}},
       {Record(true, VK_HOME, 71, 0, ENHANCED_KEY | NUMLOCK_ON),
@@ -91,23 +93,26 @@ std::vector<KEY_EVENT_RECORD> AltKeypad(std::vector<WORD> scans) {
 }
 
 TEST(KeyRecords, ConsoleKeySequences) {
-  EXPECT_EQ(Keys(AltKeypad({77, 76})), (std::vector<int>{65}));       // 6 5
-  EXPECT_EQ(Keys(AltKeypad({80, 76, 77})), (std::vector<int>{}));     // 2 5 6: 256 = 0
-  EXPECT_EQ(Keys(AltKeypad({81, 82, 82})), (std::vector<int>{44}));   // 3 0 0: 300 = 44
+  EXPECT_EQ(Keys(AltKeypad({77, 76})), (std::vector<int>{65}));      // 6 5
+  EXPECT_EQ(Keys(AltKeypad({80, 76, 77})), (std::vector<int>{}));    // 2 5 6: 256 = 0
+  EXPECT_EQ(Keys(AltKeypad({81, 82, 82})), (std::vector<int>{44}));  // 3 0 0: 300 = 44
   // Keypad Enter and keypad /: the enhanced flag makes them two-byte keys.
   EXPECT_EQ(Keys({Record(true, VK_RETURN, 28, L'\r', ENHANCED_KEY),
                   Record(true, VK_DIVIDE, 53, L'/', ENHANCED_KEY)}),
             (std::vector<int>{0, 28, 0, 53}));
   // The cursor block: Home, End, Left, Right, with no character.
-  EXPECT_EQ(Keys({Record(true, VK_HOME, 71, 0, ENHANCED_KEY), Record(true, VK_END, 79, 0, ENHANCED_KEY),
-                  Record(true, VK_LEFT, 75, 0, ENHANCED_KEY), Record(true, VK_RIGHT, 77, 0, ENHANCED_KEY)}),
-            (std::vector<int>{0, 71, 0, 79, 0, 75, 0, 77}));
+  EXPECT_EQ(
+      Keys({Record(true, VK_HOME, 71, 0, ENHANCED_KEY), Record(true, VK_END, 79, 0, ENHANCED_KEY),
+            Record(true, VK_LEFT, 75, 0, ENHANCED_KEY),
+            Record(true, VK_RIGHT, 77, 0, ENHANCED_KEY)}),
+      (std::vector<int>{0, 71, 0, 79, 0, 75, 0, 77}));
   // Releases and modifier presses give nothing; Esc, Shift+Tab and a repeated key.
   KEY_EVENT_RECORD repeated = Record(true, '1', 2, L'1');
   repeated.wRepeatCount = 3;
-  EXPECT_EQ(Keys({Record(true, VK_SHIFT, 42, 0, SHIFT_PRESSED), Record(true, VK_TAB, 15, L'\t', SHIFT_PRESSED),
-                  Record(false, VK_TAB, 15, L'\t', SHIFT_PRESSED), Record(false, VK_SHIFT, 42, 0, 0),
-                  Record(true, VK_ESCAPE, 1, 27), repeated}),
+  EXPECT_EQ(Keys({Record(true, VK_SHIFT, 42, 0, SHIFT_PRESSED),
+                  Record(true, VK_TAB, 15, L'\t', SHIFT_PRESSED),
+                  Record(false, VK_TAB, 15, L'\t', SHIFT_PRESSED),
+                  Record(false, VK_SHIFT, 42, 0, 0), Record(true, VK_ESCAPE, 1, 27), repeated}),
             (std::vector<int>{0, 15, 27, '1'}));
 }
 

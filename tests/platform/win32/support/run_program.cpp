@@ -35,7 +35,9 @@ void Drain(HANDLE from, std::string* into) {
 
 }  // namespace
 
-std::string ProgramPath() { return NEWTON_CALC_PATH; }
+std::string ProgramPath() {
+  return NEWTON_CALC_PATH;
+}
 
 ProgramRun RunWindowsProgram(const std::string& command_line, const std::string& input) {
   Pipe in = MakePipe(true), out = MakePipe(false), err = MakePipe(false);
@@ -56,7 +58,8 @@ ProgramRun RunWindowsProgram(const std::string& command_line, const std::string&
 
   std::thread feeder([&] {
     DWORD n = 0;
-    if (!input.empty()) WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &n, nullptr);
+    if (!input.empty())
+      WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &n, nullptr);
     CloseHandle(in.write);  // the end of input
   });
   ProgramRun run;
