@@ -3,8 +3,9 @@
 // Finds the running process of that image name, attaches to its console, and writes the
 // window's rows (trailing blanks removed) as UTF-8 lines to OUTPUT, then a last line
 // "cursor=COLUMN,ROW" (0-based, relative to the window). Exit code 0 on success.
-#include <tlhelp32.h>
 #include <windows.h>
+// (after windows.h, whose types it uses)
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>
