@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # newton-calc.exe on wine's terminal console, in tmux: the example run's screen with its
-# Cyrillic texts, wrap and scroll in a 20×6 window, where the report begins, exit codes.
+# Cyrillic texts, wrap and scroll in a 20×6 window, where the report begins, exit codes,
+# typed Cyrillic echoed, Ctrl+C.
 #   terminal_console_test.sh PROGRAM.exe
 set -uo pipefail
 program=$1
@@ -92,5 +93,15 @@ grep -qE "^ aNach  = abc$" <<<"$(sed -n 1p <<<"$report")" &&
   grep -qE "^$location$" <<<"$(sed -n 4p <<<"$report")" ||
   { fail "report not at the left edge below the echoed input"; screen; }
 
-[ $failures -eq 0 ] && echo "terminal console: example run, wrap and scroll, report position, exit codes"
+# Typed Cyrillic letters are echoed as themselves; Ctrl+C has the platform's default
+# effect (no handler is installed): the run ends there, without a report.
+start 40 10
+answer "     x  =" 1
+wait_for " aNach  =" && tmux_ send-keys -l "абвЖ"
+wait_for " aNach  = абвЖ"
+tmux_ send-keys C-c
+wait_for "exit="
+screen | grep -q "Runtime error" && fail "Ctrl+C gave a report"
+
+[ $failures -eq 0 ] && echo "terminal console: example run, wrap and scroll, report position, exit codes, Cyrillic typed, Ctrl+C"
 exit $failures
