@@ -39,8 +39,10 @@ struct Ratio {
 };
 
 constexpr Ratio kRatios[] = {
-    {"FormatReal / snprintf(\"%.14Le\")", "BM_FormatReal", "BM_Snprintf", 0.5},
-    {"ParseReal / strtold, exponents up to +-30", "BM_ParseReal", "BM_Strtold", 0.5},
+    {"FormatReal / to_chars(double, scientific, 14)", "BM_FormatReal", "BM_ToChars", 0.6},
+    {"FormatReal / snprintf(\"%.14Le\")", "BM_FormatReal", "BM_Snprintf", 0.0},
+    {"ParseReal / from_chars(double)", "BM_ParseReal", "BM_FromChars", 1.0},
+    {"ParseReal / strtold", "BM_ParseReal", "BM_Strtold", 0.0},
     {"ParseReal / strtold, near the 80-bit limits", "BM_ParseRealNearLimits",
      "BM_StrtoldNearLimits", 0.0},
 };
@@ -59,13 +61,13 @@ int main(int argc, char** argv) {
     if (!reporter.Has(r.ours) || !reporter.Has(r.peer)) continue;
     const double ratio = reporter.Time(r.ours) / reporter.Time(r.peer);
     if (r.target > 0)
-      std::printf("  %-46s %6.3f  (target <= %.2f: %s)\n", r.what, ratio, r.target,
+      std::printf("  %-48s %6.3f  (target <= %.2f: %s)\n", r.what, ratio, r.target,
                   ratio <= r.target ? "met" : "MISSED");
     else
-      std::printf("  %-46s %6.3f  (no target)\n", r.what, ratio);
+      std::printf("  %-48s %6.3f  (no target)\n", r.what, ratio);
   }
   if (reporter.Has("BM_DialogueInMemory"))
-    std::printf("  %-46s %6.2f us per run\n", "whole dialogue in memory",
+    std::printf("  %-48s %6.2f us per run\n", "whole dialogue in memory",
                 reporter.Time("BM_DialogueInMemory"));
   return 0;
 }

@@ -1,8 +1,17 @@
-// The number text forms against the C library on the same data: FormatReal against
-// snprintf("%.14Le") on 10,000 doubles of mixed magnitudes, ParseReal against strtold on
-// decimal tokens (exponents up to +-30, and a separate set near the 80-bit limits).
+// The number text forms against the C and C++ libraries on the same data.
+//
+// Values and tokens are one mix, half of each kind:
+// - what a user types: tokens of 1 to 17 significant digits, plain ("-1234.5678") or with
+//   an exponent up to +-30 ("4.25e-17"), and as values their binary64 readings;
+// - any finite binary64 bit pattern: uniform random bits, and as tokens their shortest
+//   round-trip text; nearly all of these are of huge or tiny magnitude.
+// FormatReal is measured against std::to_chars(double, scientific, 14) (the same 15
+// significant digits) and snprintf("%.14Le"); ParseReal against std::from_chars(double)
+// and strtold. A separate set of tokens near the 80-bit limits is reported on its own.
 #include <benchmark/benchmark.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,28 +27,6 @@ namespace {
 
 constexpr std::size_t kValueCount = 10000;
 constexpr std::uint64_t kSeed = 20261222;
-
-// Finite doubles: a random sign, a significand in [1, 10) and a decimal exponent over the
-// whole binary64 range, with a share of everyday magnitudes (1e-6..1e6) and of zeros.
-const std::vector<double>& Doubles() {
-  static const std::vector<double> values = [] {
-    std::mt19937_64 random(kSeed);
-    std::uniform_real_distribution<double> significand(1.0, 10.0);
-    std::uniform_int_distribution<int> wide_exponent(-307, 307), everyday_exponent(-6, 6);
-    std::uniform_int_distribution<int> kind(0, 99);
-    std::vector<double> out;
-    out.reserve(kValueCount);
-    while (out.size() < kValueCount) {
-      const int k = kind(random);
-      const int exponent = k < 50 ? everyday_exponent(random) : wide_exponent(random);
-      double v = k == 99 ? 0.0 : significand(random) * std::pow(10.0, exponent);
-      if (random() & 1) v = -v;
-      out.push_back(v);
-    }
-    return out;
-  }();
-  return values;
-}
 
 // A decimal token of `digits` significant digits: plain ("123.45", "-0.0067") or with an
 // exponent in [min_exponent, max_exponent] ("1.5e-12", "-3.25E+30").
@@ -62,35 +49,75 @@ std::string Token(std::mt19937_64& random, int digits, bool with_exponent, int m
   return text;
 }
 
-std::vector<std::string> Tokens(bool near_limits) {
-  std::mt19937_64 random(kSeed + (near_limits ? 2 : 1));
-  std::uniform_int_distribution<int> digits(1, 17);
-  std::vector<std::string> out;
-  out.reserve(kValueCount);
-  while (out.size() < kValueCount) {
-    if (near_limits) {
-      // Within the 80-bit range (1.19e4932 down to the subnormals near 3.6e-4951).
+// A finite binary64 value of uniformly random bits.
+double AnyFiniteDouble(std::mt19937_64& random) {
+  for (;;) {
+    const double v = std::bit_cast<double>(random());
+    if (std::isfinite(v)) return v;
+  }
+}
+
+// The tokens of the mix: even indexes as a user types them, odd ones the shortest text
+// of any finite bit pattern.
+const std::vector<std::string>& MixedTokens() {
+  static const std::vector<std::string> tokens = [] {
+    std::mt19937_64 random(kSeed + 1);
+    std::uniform_int_distribution<int> digits(1, 17);
+    std::vector<std::string> out;
+    out.reserve(kValueCount);
+    while (out.size() < kValueCount) {
+      if (out.size() % 2 == 0) {
+        out.push_back(Token(random, digits(random), random() & 1, -30, 30));
+      } else {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, AnyFiniteDouble(random)).ptr;
+        out.emplace_back(text, end);
+      }
+    }
+    return out;
+  }();
+  return tokens;
+}
+
+// The values of the mix: the binary64 readings of the typed tokens and the random bits.
+const std::vector<double>& MixedValues() {
+  static const std::vector<double> values = [] {
+    std::mt19937_64 random(kSeed);
+    std::uniform_int_distribution<int> digits(1, 17);
+    std::vector<double> out;
+    out.reserve(kValueCount);
+    while (out.size() < kValueCount) {
+      if (out.size() % 2 == 0) {
+        out.push_back(std::strtod(Token(random, digits(random), random() & 1, -30, 30).c_str(),
+                                  nullptr));
+      } else {
+        out.push_back(AnyFiniteDouble(random));
+      }
+    }
+    return out;
+  }();
+  return values;
+}
+
+// Within the 80-bit range (1.19e4932 down to the subnormals near 3.6e-4951).
+const std::vector<std::string>& TokensNearLimits() {
+  static const std::vector<std::string> tokens = [] {
+    std::mt19937_64 random(kSeed + 2);
+    std::uniform_int_distribution<int> digits(1, 17);
+    std::vector<std::string> out;
+    out.reserve(kValueCount);
+    while (out.size() < kValueCount) {
       const bool large = random() & 1;
       out.push_back(large ? Token(random, digits(random), true, 4900, 4931)
                           : Token(random, digits(random), true, -4945, -4900));
-    } else {
-      out.push_back(Token(random, digits(random), random() & 1, -30, 30));
     }
-  }
-  return out;
-}
-
-const std::vector<std::string>& TokensUpTo30() {
-  static const std::vector<std::string> tokens = Tokens(false);
-  return tokens;
-}
-const std::vector<std::string>& TokensNearLimits() {
-  static const std::vector<std::string> tokens = Tokens(true);
+    return out;
+  }();
   return tokens;
 }
 
 void BM_FormatReal(benchmark::State& state) {
-  const auto& values = Doubles();
+  const auto& values = MixedValues();
   char out[console::kRealTextWidth];
   for (auto _ : state) {
     for (const double v : values) {
@@ -101,8 +128,21 @@ void BM_FormatReal(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
 
+void BM_ToChars(benchmark::State& state) {
+  const auto& values = MixedValues();
+  char out[64];
+  for (auto _ : state) {
+    for (const double v : values) {
+      const auto result = std::to_chars(out, out + sizeof out, v, std::chars_format::scientific, 14);
+      benchmark::DoNotOptimize(result);
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+}
+
 void BM_Snprintf(benchmark::State& state) {
-  const auto& values = Doubles();
+  const auto& values = MixedValues();
   char out[64];
   for (auto _ : state) {
     for (const double v : values) {
@@ -136,10 +176,22 @@ void StrtoldOver(benchmark::State& state, const std::vector<std::string>& tokens
 }
 
 void BM_ParseReal(benchmark::State& state) {
-  ParseRealOver(state, TokensUpTo30());
+  ParseRealOver(state, MixedTokens());
+}
+void BM_FromChars(benchmark::State& state) {
+  const auto& tokens = MixedTokens();
+  for (auto _ : state) {
+    for (const std::string& token : tokens) {
+      double v = 0;
+      const auto result = std::from_chars(token.data(), token.data() + token.size(), v);
+      benchmark::DoNotOptimize(v);
+      benchmark::DoNotOptimize(result);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * tokens.size()));
 }
 void BM_Strtold(benchmark::State& state) {
-  StrtoldOver(state, TokensUpTo30());
+  StrtoldOver(state, MixedTokens());
 }
 void BM_ParseRealNearLimits(benchmark::State& state) {
   ParseRealOver(state, TokensNearLimits());
@@ -151,8 +203,10 @@ void BM_StrtoldNearLimits(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FormatReal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ToChars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Snprintf)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseReal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FromChars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Strtold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseRealNearLimits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrtoldNearLimits)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,9 @@
 // The whole process: newton-calc against a minimal C program that writes the same bytes,
 // both fed the example session through a pipe (as `printf '1\n1\n0.5\n3\n\n' | newton-calc`).
-// Prints the median wall time of each over repeated runs (alternating, after a warm-up),
-// their ratio, and the peak resident memory of each.
+// Runs the two alternately (after a warm-up) and prints the median wall time of each, the
+// median of the ratios of each pair of neighbouring runs (which a change in the machine's
+// load between runs moves far less than a ratio of medians), and the same for the peak
+// resident memory.
 //
 // The peak is read from the child's own /proc status (VmHWM) when it stops at its exit
 // under ptrace, in separate runs: ru_maxrss would include the parent's memory, which the
@@ -136,34 +138,41 @@ int main(int argc, char** argv) {
   const bool same_bytes = first_ours.output == first_peer.output;
   for (int i = 0; i < 20; ++i) RunOnce(ours), RunOnce(peer);  // warm-up: page cache, loader
 
-  std::vector<double> ours_s, peer_s;
+  std::vector<double> ours_s, peer_s, time_ratios;
   bool ours_ok = true;
   for (int i = 0; i < runs; ++i) {
     const Measurement a = RunOnce(ours), b = RunOnce(peer);
     ours_ok &= WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0;
     ours_s.push_back(a.seconds);
     peer_s.push_back(b.seconds);
+    time_ratios.push_back(a.seconds / b.seconds);
   }
-  long ours_peak = 0, peer_peak = 0;
-  for (int i = 0; i < 10; ++i) {
-    ours_peak = std::max(ours_peak, PeakResidentKib(ours));
-    peer_peak = std::max(peer_peak, PeakResidentKib(peer));
+  // The peak moves by a few pages from run to run with what the kernel maps ahead of a
+  // page fault from the page cache: the median of 15 pairs.
+  std::vector<double> ours_peaks, peer_peaks, memory_ratios;
+  for (int i = 0; i < 15; ++i) {
+    const long a = PeakResidentKib(ours), b = PeakResidentKib(peer);
+    ours_peaks.push_back(static_cast<double>(a));
+    peer_peaks.push_back(static_cast<double>(b));
+    if (b > 0) memory_ratios.push_back(static_cast<double>(a) / static_cast<double>(b));
   }
   const double ours_median = Median(ours_s), peer_median = Median(peer_s);
-  const double time_ratio = ours_median / peer_median;
-  const double memory_ratio = static_cast<double>(ours_peak) / static_cast<double>(peer_peak);
+  const double time_ratio = Median(time_ratios);
+  const long ours_peak = static_cast<long>(Median(ours_peaks));
+  const long peer_peak = static_cast<long>(Median(peer_peaks));
+  const double memory_ratio = memory_ratios.empty() ? 0 : Median(memory_ratios);
 
   std::printf("\nWhole process, example session through a pipe, %d runs each:\n", runs);
   std::printf("  same output bytes as the minimal C program: %s\n",
               same_bytes ? "yes" : "NO (the figures compare unlike work)");
   if (!ours_ok) std::printf("  newton-calc did not always exit with 0\n");
   std::printf(
-      "  median wall time   newton-calc %8.1f us   minimal C %8.1f us   ratio %.3f"
-      "  (target <= 1.30: %s)\n",
-      ours_median * 1e6, peer_median * 1e6, time_ratio, time_ratio <= 1.3 ? "met" : "MISSED");
+      "  median wall time   newton-calc %8.1f us   minimal C %8.1f us   pair ratio %.3f"
+      "  (target <= 1.05: %s)\n",
+      ours_median * 1e6, peer_median * 1e6, time_ratio, time_ratio <= 1.05 ? "met" : "MISSED");
   std::printf(
-      "  peak resident      newton-calc %8ld KiB  minimal C %8ld KiB  ratio %.3f"
-      "  (target <= 2.00: %s)\n",
-      ours_peak, peer_peak, memory_ratio, memory_ratio <= 2.0 ? "met" : "MISSED");
+      "  peak resident      newton-calc %8ld KiB  minimal C %8ld KiB  pair ratio %.3f"
+      "  (target <= 1.05: %s)\n",
+      ours_peak, peer_peak, memory_ratio, memory_ratio <= 1.05 ? "met" : "MISSED");
   return 0;
 }

@@ -95,13 +95,16 @@ struct Cp866Text {
   std::string_view View() const { return {reinterpret_cast<const char*>(bytes), size}; }
 };
 
+// Not constexpr: reaching it in the compile-time conversion below stops the build.
+void CharacterOutsideCodePage866();
+
 template <std::size_t N>
 consteval Cp866Text<N> Cp866(const char (&utf8)[N]) {
   Cp866Text<N> text;
   std::string_view source(utf8, N - 1);
   for (std::size_t i = 0; i < source.size();) {
     int b = Cp866FromUnicode(DecodeUtf8(source, i));
-    if (b < 0) throw "character outside code page 866";
+    if (b < 0) CharacterOutsideCodePage866();
     text.bytes[text.size++] = static_cast<std::uint8_t>(b);
   }
   return text;

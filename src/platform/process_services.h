@@ -12,7 +12,8 @@ enum class StandardHandle { kInput, kOutput, kError };
 
 // Makes the standard handles safe for the run (at start-up, before anything is written): a
 // handle missing at start gets a null device, so that nothing opened later takes its place,
-// and a write to a reader that has gone away fails instead of ending the process.
+// and a write to a reader that has gone away, or past the file size limit, fails instead
+// of ending the process.
 void PrepareStandardHandles();
 
 // True when the handle is a character device (a console or a terminal).

@@ -1,7 +1,10 @@
 #include "console/text/number_parse.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace console {
 namespace {
@@ -20,31 +23,72 @@ constexpr int DigitValue(char b) {
 
 // 10^n as 1 multiplied by 10, n times, each product rounded to the 80-bit format. The
 // products are kept as they are first needed, up to 10^4932, the largest power of ten
-// the format holds; one more factor of ten overflows.
+// the format holds; one more factor of ten overflows. The cache starts empty (zero-filled
+// memory that costs nothing until written); a run of the dialogue fills a few entries.
 class PowersOfTen {
  public:
   static constexpr int kLargestFinite = 4932;
 
-  Extended Get(int n) {
+  Extended Get(std::int32_t n) {
     if (n > kLargestFinite) return Get(kLargestFinite) * 10;  // overflows
-    while (filled_ <= n) {
-      power_[filled_] = power_[filled_ - 1] * 10;
-      ++filled_;
-    }
+    if (filled_ <= n) Fill(n);
     return power_[n];
   }
 
  private:
-  Extended power_[kLargestFinite + 1] = {1};
-  int filled_ = 1;
+  void Fill(int n) {
+    if (filled_ == 0) power_[filled_++] = 1;
+    for (; filled_ <= n; ++filled_) power_[filled_] = power_[filled_ - 1] * 10;
+  }
+
+  // The count first: it shares its page with the first powers, the only ones most runs
+  // write, so that a run touches one page of the cache, not also the one at its end.
+  int filled_ = 0;
+  Extended power_[kLargestFinite + 1]{};
 };
-PowersOfTen powers_of_ten;
+// Zero-filled at load time: no start-up code touches it. On a page boundary, so that the
+// count and the first 255 powers share one page.
+alignas(4096) constinit PowersOfTen powers_of_ten;
+
+Extended PowerOfTen(std::int32_t n) { return powers_of_ten.Get(n); }
+
+// The value of the eight bytes at `bytes` when all of them are decimal digits: each
+// pair of digits joined in every lane of the word at once, then pairs of pairs, then the
+// two halves.
+std::optional<std::uint32_t> EightDigits(const char* bytes) {
+  if constexpr (std::endian::native != std::endian::little) return std::nullopt;
+  std::uint64_t chunk;
+  std::memcpy(&chunk, bytes, 8);
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u, kZeros = 0x3030303030303030u;
+  // A byte is a digit when it is 0x3_ and stays 0x3_ with 6 added (0x3A..0x3F do not).
+  if ((chunk & kHighNibbles) != kZeros || ((chunk + 0x0606060606060606u) & kHighNibbles) != kZeros)
+    return std::nullopt;
+  std::uint64_t v = chunk - kZeros;  // the first digit in the lowest byte
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
+  v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFu;
+  return static_cast<std::uint32_t>(v);
+}
 
 // m := m × 10 + d, each step rounded to the 80-bit format. Up to 19 digits the value is
 // an integer below 10^19 < 2^64, which every step holds exactly, so it is kept in an
 // integer; from the 20th digit on the steps round and run in the 80-bit format.
 class DecimalAccumulator {
  public:
+  // Takes the digits from `p` on, up to the first byte that is not one; returns it.
+  std::size_t AddDigits(std::string_view token, std::size_t p) {
+    // Eight digits at a time while the integer holds them exactly.
+    while (count_ + 8 <= kExactDigits && token.size() - p >= 8) {
+      const std::optional<std::uint32_t> eight = EightDigits(token.data() + p);
+      if (!eight) break;
+      integer_ = integer_ * 100000000 + *eight;
+      count_ += 8;
+      p += 8;
+    }
+    for (; p < token.size() && IsDigit(token[p]); ++p) Add(token[p] - '0');
+    return p;
+  }
+
   void Add(int digit) {
     if (count_ < kExactDigits) {
       integer_ = integer_ * 10 + static_cast<unsigned>(digit);
@@ -72,6 +116,7 @@ class DecimalAccumulator {
 // scaling by a wrapped-around count.
 constexpr std::int32_t AddExponentDigit(std::int32_t n, int digit) {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  if (n < 100000000) return n * 10 + digit;  // nine digits cannot pass the limit
   if (n > (kMax - digit) / 10) return kMax;
   return n * 10 + digit;
 }
@@ -143,14 +188,16 @@ ParsedReal ParseReal(std::string_view token) {
   const std::size_t mantissa_start = i;
   // Step 2: the digits before the point.
   DecimalAccumulator mantissa;
-  int digits = 0;
-  for (; i < size && IsDigit(token[i]); ++i, ++digits) mantissa.Add(token[i] - '0');
+  i = mantissa.AddDigits(token, i);
+  const int digits = static_cast<int>(i - mantissa_start);
   // Step 3: the point and the digits after it, counted for p = 10^count.
   bool point = false;
   int fraction_digits = 0;
   if (i < size && token[i] == '.') {
     point = true;
-    for (++i; i < size && IsDigit(token[i]); ++i, ++fraction_digits) mantissa.Add(token[i] - '0');
+    const std::size_t fraction_start = ++i;
+    i = mantissa.AddDigits(token, i);
+    fraction_digits = static_cast<int>(i - fraction_start);
   }
   // Step 4: at least one digit.
   if (digits + fraction_digits == 0) return {0, Position(mantissa_start)};
@@ -170,17 +217,19 @@ ParsedReal ParseReal(std::string_view token) {
   if (i < size) return {0, Position(i)};
 
   Extended m = mantissa.Value();
-  if (point) m = m / powers_of_ten.Get(fraction_digits);
-  // Step 7: m × (-1) is exactly a change of sign; "-0" gives negative zero.
-  if (negative) m = -m;
+  if (point) m = m / PowerOfTen(fraction_digits);
+  // Step 7: m × (-1) is exactly a change of sign; "-0" gives negative zero. A product by
+  // a factor chosen without a branch: the sign of a token is as good as random.
+  static constexpr Real kSign[2] = {1, -1};
+  m = m * Wide(kSign[negative]);
   // Step 8: scaling, in at most two factors; beyond the format's range 10^n overflows.
   constexpr std::int32_t kSplit = 4930;
   if (n > kSplit) {
-    const Extended t = powers_of_ten.Get(kSplit);
+    const Extended t = PowerOfTen(kSplit);
     m = exponent_negative ? m / t : m * t;
     n -= kSplit;
   }
-  const Extended t = powers_of_ten.Get(n);
+  const Extended t = PowerOfTen(n);
   m = exponent_negative ? m / t : m * t;
   // An overflow of the scaling faults here, inside the read, when overflow traps.
   return {Settled(m), 0};

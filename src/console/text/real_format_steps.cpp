@@ -3,14 +3,37 @@
 #include <cstdint>
 #include <cstring>
 
+#include "arith/formats.h"
+
 namespace console {
 namespace {
 
-// trunc(x) for x >= 0 (a slightly negative x gives 0). From 2^63 up every value of the
-// 80-bit format is an integer.
+using arith::Extended80Bits;
+
+// The binary exponent of finite x: 2^exponent <= |x| < 2^(exponent + 1) when x is normal.
+int ExponentOf(const Extended80Bits& bits) {
+  return bits.BiasedExponent() - Extended80Bits::kExponentBias;
+}
+
+// trunc(x), toward zero; |x| < 1 gives +0. By clearing the fraction bits, which is exact
+// and spares the conversion to an integer (on the x87 that switches the rounding mode
+// there and back). From 2^63 up every value of the 80-bit format is an integer.
 Extended Trunc(Extended x) {
-  if (x >= 0x1p63L) return x;
-  return static_cast<Extended>(static_cast<std::int64_t>(x));
+  Extended80Bits bits = arith::ExtendedBits(x);
+  const int exponent = ExponentOf(bits);
+  if (exponent >= 63) return x;
+  if (exponent < 0) return 0;
+  bits.significand &= ~((std::uint64_t{1} << (63 - exponent)) - 1);
+  return arith::ExtendedFromBits(bits);
+}
+
+// trunc(x) as an integer, for |x| < 2^31.
+int TruncToInt(Extended x) {
+  const Extended80Bits bits = arith::ExtendedBits(x);
+  const int exponent = ExponentOf(bits);
+  if (exponent < 0) return 0;
+  const auto magnitude = static_cast<int>(bits.significand >> (63 - exponent));
+  return bits.IsNegative() ? -magnitude : magnitude;
 }
 
 Extended Frac(Extended x) {
@@ -97,7 +120,7 @@ RealDigits RealDigitsBySteps(Real magnitude) {
     int j = k;
     for (; j >= 1 && remaining > 0; --j) {
       const Extended h = j == k ? 0 : 10 * Trunc(q[j + 1]);
-      digits.Append(static_cast<int>(Trunc(q[j] - h)));
+      digits.Append(TruncToInt(q[j] - h));
       --remaining;
     }
     // Step 3.3: more than 15 integer digits; the next one rounds.
@@ -132,7 +155,7 @@ RealDigits RealDigitsBySteps(Real magnitude) {
     }
     for (int n = 0; n < remaining; ++n) {
       f = Frac(f) * 10;
-      digits.Append(static_cast<int>(Trunc(f)));
+      digits.Append(TruncToInt(f));
     }
   }
 

@@ -1,8 +1,9 @@
-// Code page 866 bytes in the character set of the user's locale.
+// Code page 866 bytes in the character set of the user's locale, both ways.
 //
 // UTF-8 when the locale is UTF-8 or C/POSIX; otherwise the locale's own charset, through
-// iconv once at start-up into a table, so that nothing is converted character by character
-// while the program runs.
+// iconv once at start-up into tables, so that nothing is converted character by character
+// while the program runs. Typed bytes of a single-byte charset (KOI8-R, CP1251,
+// ISO-8859-5, ...) become the code page 866 bytes of the same characters.
 #pragma once
 
 #include <cstddef>
@@ -10,29 +11,39 @@
 
 namespace console {
 
-class OutputCharset {
+class LocaleCharset {
  public:
-  // UTF-8 until Detect() is called.
-  OutputCharset();
-  // Uses the charset of the locale named by the environment (LC_ALL, LC_CTYPE, LANG).
-  void DetectFromLocale();
-
   struct Encoded {
     char bytes[7];
     std::uint8_t size;
   };
+  struct Table {
+    Encoded form[256];
+  };
+
+  // UTF-8 until DetectFromLocale() is called; the UTF-8 tables are made by the compiler,
+  // so neither start-up nor a UTF-8 or C locale writes a byte of them.
+  constexpr LocaleCharset() = default;
+  // Uses the charset of the locale named by the environment (LC_ALL, LC_CTYPE, LANG).
+  void DetectFromLocale();
+
   // The form of byte b in a plain byte stream: control bytes (below 32) stay as they are.
   const Encoded& StreamForm(std::uint8_t b) const { return stream_[b]; }
   // The form of byte b in a screen cell: control bytes are shown as the console font's
   // glyphs, so no typed byte reaches a terminal as a control sequence.
   const Encoded& CellForm(std::uint8_t b) const { return cell_[b]; }
-  bool IsUtf8() const { return utf8_; }
+  // For a locale charset other than UTF-8: the code page 866 byte of each byte typed in it,
+  // 0 where code page 866 lacks the character (and for ASCII, which is the same in both).
+  // Null when typed text is UTF-8.
+  const std::uint8_t* SingleByteInput() const { return input_; }
 
  private:
-  void BuildUtf8();
-  Encoded stream_[256];
-  Encoded cell_[256];
-  bool utf8_ = true;
+  static const Table kUtf8Stream;
+  static const Table kUtf8Cell;
+
+  const Encoded* stream_ = kUtf8Stream.form;
+  const Encoded* cell_ = kUtf8Cell.form;
+  const std::uint8_t* input_ = nullptr;
 };
 
 }  // namespace console

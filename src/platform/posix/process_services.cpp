@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/signals.h"
 #include "platform/posix/write_all.h"
 
 namespace platform {
@@ -13,9 +13,12 @@ namespace {
 
 int DescriptorOf(StandardHandle handle) {
   switch (handle) {
-    case StandardHandle::kInput: return STDIN_FILENO;
-    case StandardHandle::kOutput: return STDOUT_FILENO;
-    case StandardHandle::kError: return STDERR_FILENO;
+    case StandardHandle::kInput:
+      return STDIN_FILENO;
+    case StandardHandle::kOutput:
+      return STDOUT_FILENO;
+    case StandardHandle::kError:
+      return STDERR_FILENO;
   }
   return STDOUT_FILENO;
 }
@@ -25,12 +28,16 @@ int DescriptorOf(StandardHandle handle) {
 void PrepareStandardHandles() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
     if (fcntl(fd, F_GETFD) == -1) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-  signal(SIGPIPE, SIG_IGN);
+  IgnoreWriteSignals();
 }
 
 bool IsCharacterDevice(StandardHandle handle) {
   struct stat info;
-  return fstat(DescriptorOf(handle), &info) == 0 && S_ISCHR(info.st_mode);
+  // fstat itself passes the kernel an empty path from the C library's read-only data,
+  // and that one read maps 64 KB of it into the process: the program's own "" is mapped.
+  static constexpr char kNoPath[] = "";
+  return fstatat(DescriptorOf(handle), kNoPath, &info, AT_EMPTY_PATH) == 0 &&
+         S_ISCHR(info.st_mode);
 }
 
 bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size) {
@@ -51,6 +58,8 @@ StackBounds CurrentStackBounds() {
   return bounds;
 }
 
-void EndProcess(int exit_code) { _exit(exit_code); }
+void EndProcess(int exit_code) {
+  _exit(exit_code);
+}
 
 }  // namespace platform

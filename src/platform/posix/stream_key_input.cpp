@@ -1,6 +1,7 @@
 #include "platform/posix/stream_key_input.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace console {
@@ -29,6 +30,11 @@ bool StreamKeyInput::WaitForEvents() {
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A non-blocking descriptor with nothing yet: wait for input, as a blocking read does.
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
+    }
     ended_ = true;  // end of input, or a stream that cannot be read
     return false;
   }

@@ -203,6 +203,17 @@ TEST(ParseReal, AgreesWithTheStepsWrittenOut) {
   }
 }
 
+// The powers of ten are kept once computed: each must be the product chain itself.
+TEST(ParseReal, EveryPowerOfTenIsTheChainOfProducts) {
+  volatile Extended ten = 10;  // keeps the chain a run-time computation
+  Extended power = 1;
+  for (int n = 0; n <= 4932; ++n, power = power * ten) {
+    const console::ParsedReal parsed = ParseReal("1e" + std::to_string(n));
+    ASSERT_EQ(parsed.value, power) << n;
+    ASSERT_EQ(ParseReal("1e-" + std::to_string(n)).value, 1 / power) << n;
+  }
+}
+
 // Under the program's fault handling and floating-point settings (overflow traps), a
 // conversion that leaves the 80-bit range ends the process with run-time error 205
 // during the read; one that stays in range returns.
