@@ -93,8 +93,9 @@ $(WINDOWS_BUILD)/CMakeCache.txt:
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake $(CMAKE_FLAGS)
 
 windows: $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target newton-calc
 
 # The Linux calculator too: the Windows transcripts are compared with its own.
-test-windows: windows build
+test-windows: $(WINDOWS_BUILD)/CMakeCache.txt build
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
