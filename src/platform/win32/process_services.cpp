@@ -47,6 +47,13 @@ bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size) {
   return console::WriteAll(GetStdHandle(IdOf(handle)), data, size);
 }
 
+std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_t size) {
+  DWORD read = 0;
+  if (!ReadFile(GetStdHandle(IdOf(handle)), data, static_cast<DWORD>(size), &read, nullptr))
+    return 0;  // a closed pipe, or a handle that cannot be read
+  return read;
+}
+
 StackBounds CurrentStackBounds() {
   // The thread's information block: at fs:4 the stack's base (its top end), at fs:8 its
   // limit (the lowest committed page, below every frame).

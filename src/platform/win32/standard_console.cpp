@@ -15,7 +15,7 @@
 #include "console/screen/cell_screen.h"
 #include "platform/win32/console_device.h"
 #include "platform/win32/console_keys.h"
-#include "platform/win32/stream_key_input.h"
+#include "console/screen/stream_key_input.h"
 #include "platform/win32/stream_screen.h"
 
 namespace console {
@@ -46,7 +46,7 @@ void BindStandardConsole() {
   if (IsConsoleInput(input))
     keys = new (console_keys_storage) ConsoleKeyInput(input);
   else
-    keys = new (stream_keys_storage) StreamKeyInput(input);
+    keys = new (stream_keys_storage) StreamKeyInput(platform::StandardHandle::kInput);
   BindConsole(*screen, *keys);
 }
 

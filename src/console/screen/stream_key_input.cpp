@@ -1,4 +1,4 @@
-#include "platform/win32/stream_key_input.h"
+#include "console/screen/stream_key_input.h"
 
 namespace console {
 
@@ -18,14 +18,14 @@ bool StreamKeyInput::TakeEvent(KeyEvent& event) {
 bool StreamKeyInput::WaitForEvents() {
   if (begin_ < end_) return true;
   if (ended_) return false;
-  DWORD read = 0;
-  if (ReadFile(input_, buffer_, sizeof buffer_, &read, nullptr) && read > 0) {
-    begin_ = 0;
-    end_ = read;
-    return true;
+  const std::size_t n = platform::ReadFromHandle(handle_, buffer_, sizeof buffer_);
+  if (n == 0) {
+    ended_ = true;
+    return false;
   }
-  ended_ = true;  // end of input, a closed pipe, or a handle that cannot be read
-  return false;
+  begin_ = 0;
+  end_ = n;
+  return true;
 }
 
 }  // namespace console
