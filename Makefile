@@ -12,7 +12,7 @@ BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 CLANG ?= clang
 CLANGXX ?= clang++
 
-.PHONY: all build run test test-requirements bench fuzz install clean
+.PHONY: all build run test test-requirements bench fuzz fuzz-long install clean
 
 all: build
 
@@ -38,6 +38,7 @@ test-requirements:
 	  command -v $${pair%%:*} >/dev/null 2>&1 || missing="$$missing $${pair#*:}"; \
 	done; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
+	[ -f /usr/share/i18n/locales/ru_RU ] || missing="$$missing locales"; \
 	if [ -n "$$missing" ]; then \
 	  echo "make test needs these Debian packages: apt-get install$$missing"; exit 1; \
 	fi
@@ -63,8 +64,38 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target newton_fuzzers
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# A long campaign (not in CI): every fuzz target for FUZZ_LONG_RUNS executions in all,
+# shared among FUZZ_LONG_CORES processes; inputs, logs and a summary in fuzz/out/long/.
+FUZZ_LONG_RUNS ?= 100000000
+FUZZ_LONG_CORES ?= $(JOBS)
+fuzz-long:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEWTON_FUZZ=ON -DNEWTON_TESTS=OFF \
+	  -DNEWTON_WERROR=OFF \
+	  -DCMAKE_C_COMPILER=$(CLANG) -DCMAKE_CXX_COMPILER=$(CLANGXX) $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target newton_fuzzers
+	fuzz/long.sh $(FUZZ_BUILD) $(FUZZ_LONG_RUNS) $(FUZZ_LONG_CORES)
+
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)
+
+# The 32-bit Windows console program (build-windows/newton-calc.exe), and its tests under
+# wine. Needs g++-mingw-w64-i686, wine and wine32 (and xvfb, xdotool, tmux for the console
+# tests).
+WINDOWS_BUILD ?= build-windows
+
+.PHONY: windows test-windows
+
+$(WINDOWS_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake $(CMAKE_FLAGS)
+
+windows: $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target newton-calc
+
+# The Linux calculator too: the Windows transcripts are compared with its own.
+test-windows: $(WINDOWS_BUILD)/CMakeCache.txt build
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)

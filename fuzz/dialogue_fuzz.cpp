@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr std::size_t kMaxKeys = 1 << 16;
+// Longer inputs are not run (libFuzzer is given the same limit): each byte adds at most
+// one key, so the script always fits.
+constexpr std::size_t kMaxInput = NEWTON_FUZZ_MAX_LEN;
 
 void Command(console::ScriptedKeyInput& keys, std::uint8_t c) {
   using namespace console;
@@ -73,9 +75,10 @@ bool IsDialogueNumber(int code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static testing_support::InProcessDialogue dialogue;
-  static console::ScriptedKeyInput keys(kMaxKeys);
-  if (size > kMaxKeys / 2) return 0;
+  // Standard output stays on the report pipe: the fuzzer itself writes to standard error.
+  static testing_support::InProcessDialogue dialogue({.capture_for_lifetime = true});
+  static console::ScriptedKeyInput keys(kMaxInput);
+  if (size > kMaxInput) return 0;
   keys.Clear();
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint8_t b = data[i];

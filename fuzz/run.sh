@@ -1,28 +1,36 @@
 #!/usr/bin/env bash
-# Runs every fuzz target built in BUILD_DIR for SECONDS seconds each (default 30), starting
-# from its corpus in fuzz/corpus/<target>/. New inputs, logs and any crashing input go to
-# fuzz/out/<target>/. Exits non-zero when a target finds a failure.
+# Runs every fuzz target listed in BUILD_DIR/fuzz/targets.txt for SECONDS seconds each
+# (default 30), starting from its corpus in fuzz/corpus/<target>/, with the input limit
+# the list gives it. New inputs, logs and any crashing input go to fuzz/out/<target>/.
+# Exits non-zero when a target finds a failure.
 #
 # Usage: fuzz/run.sh BUILD_DIR [SECONDS]
 set -uo pipefail
 build=$1
 seconds=${2:-30}
 root=$(cd "$(dirname "$0")" && pwd)
+list=$build/fuzz/targets.txt
+[ -r "$list" ] || { echo "fuzz: no $list (configure with -DNEWTON_FUZZ=ON)" >&2; exit 2; }
 status=0
-for target in parse_integer parse_real format_real line_input dialogue; do
-  binary=$build/fuzz/${target}_fuzz
+while read -r name max_len; do
+  target=${name%_fuzz}
+  binary=$build/fuzz/$name
   [ -x "$binary" ] || continue
   work=$root/out/$target
   mkdir -p "$work/corpus" "$work/artifacts"
   log=$work/fuzz.log
-  if "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-       -artifact_prefix="$work/artifacts/" "$work/corpus" "$root/corpus/$target" >"$log" 2>&1; then
+  limit=()
+  [ "$max_len" != 0 ] && limit=(-max_len="$max_len")
+  if "$binary" -max_total_time="$seconds" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
+       -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+       "$work/corpus" "$root/corpus/$target" >"$log" 2>&1 </dev/null; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    echo "fuzz $target: ${runs:-?} runs in ${seconds} s, no failure"
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+    echo "fuzz $target: ${runs:-?} runs in ${seconds} s (${rate:-?}/s), no failure"
   else
     echo "fuzz $target: FAILED (log: $log; inputs: $work/artifacts/)"
     grep -v '^#[0-9]' "$log" | tail -40
     status=1
   fi
-done
+done <"$list"
 exit $status

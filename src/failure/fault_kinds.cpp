@@ -1,27 +1,38 @@
 #include "failure/fault_kinds.h"
 
 namespace failure {
+namespace {
+
+struct FaultRow {
+  FaultKind kind;
+  FaultMapping mapping;
+};
+
+constexpr FaultRow kFaultTable[] = {
+    {FaultKind::kAccessViolation, {216, true}},
+    {FaultKind::kIllegalInstruction, {216, true}},
+    {FaultKind::kArrayBoundsExceeded, {201, false}},
+    {FaultKind::kFloatDenormalOperand, {206, true}},
+    {FaultKind::kFloatDivideByZero, {200, true}},
+    {FaultKind::kFloatInexactResult, {207, true}},
+    {FaultKind::kFloatInvalidOperation, {207, true}},
+    {FaultKind::kFloatOverflow, {205, true}},
+    {FaultKind::kFloatStackCheck, {207, true}},
+    {FaultKind::kFloatUnderflow, {206, true}},
+    {FaultKind::kIntegerDivideByZero, {200, true}},
+    {FaultKind::kIntegerOverflow, {215, false}},
+    {FaultKind::kPrivilegedInstruction, {218, false}},
+    {FaultKind::kStackOverflow, {202, false}},
+    {FaultKind::kControlCExit, {217, true}},
+    {FaultKind::kOtherError, {217, true}},
+    {FaultKind::kOther, {255, true}},
+};
+
+}  // namespace
 
 FaultMapping MapFault(FaultKind kind) {
-  switch (kind) {
-    case FaultKind::kAccessViolation: return {216, true};
-    case FaultKind::kIllegalInstruction: return {216, true};
-    case FaultKind::kArrayBoundsExceeded: return {201, false};
-    case FaultKind::kFloatDenormalOperand: return {206, true};
-    case FaultKind::kFloatDivideByZero: return {200, true};
-    case FaultKind::kFloatInexactResult: return {207, true};
-    case FaultKind::kFloatInvalidOperation: return {207, true};
-    case FaultKind::kFloatOverflow: return {205, true};
-    case FaultKind::kFloatStackCheck: return {207, true};
-    case FaultKind::kFloatUnderflow: return {206, true};
-    case FaultKind::kIntegerDivideByZero: return {200, true};
-    case FaultKind::kIntegerOverflow: return {215, false};
-    case FaultKind::kPrivilegedInstruction: return {218, false};
-    case FaultKind::kStackOverflow: return {202, false};
-    case FaultKind::kControlCExit: return {217, true};
-    case FaultKind::kOtherError: return {217, true};
-    case FaultKind::kOther: return {255, true};
-  }
+  for (const FaultRow& row : kFaultTable)
+    if (row.kind == kind) return row.mapping;
   return {255, true};
 }
 

@@ -12,7 +12,8 @@ namespace failure {
 inline constexpr std::uint16_t kControlWord = 0x1332;
 inline constexpr std::uint32_t kMxcsr = 0x1900;
 
-// Clears the pending floating-point faults and loads the settings.
+// Clears the pending floating-point faults and loads the settings. Implemented by the
+// arithmetic in use (arith/x87/ for the processor's own units).
 void LoadFloatingPointSettings();
 
 }  // namespace failure

@@ -28,7 +28,10 @@ struct PlannedStep {
   ExitStep step;
   bool needs_clear_console_result;  // output steps do nothing after a failed write
 };
-PlannedStep plan[kExitStepCapacity + 4];
+// The layer's own steps: the report's head, trace and closing line, the report stream's
+// flush, the fault handler's removal.
+constexpr std::size_t kOwnSteps = 5;
+PlannedStep plan[kExitStepCapacity + kOwnSteps];
 std::size_t plan_size = 0;
 std::size_t begun = 0;
 bool exit_steps_begun = false;

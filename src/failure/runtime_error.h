@@ -22,8 +22,9 @@ const FailureRecord& Failure();
 // The normal end: the exit steps with exit code 0 and no report.
 [[noreturn]] void ExitProgram();
 
-// How the process finally ends; platform::EndProcess by default. Test and benchmark harnesses that run
-// the dialogue in-process put a function here that leaves by longjmp or an exception.
+// How the process finally ends; platform::EndProcess by default. Test and benchmark
+// harnesses that run the dialogue in-process put a function here that leaves by longjmp
+// or an exception.
 using ProcessEnd = void (*)(int exit_code);
 void SetProcessEnd(ProcessEnd end);
 

@@ -22,7 +22,9 @@ namespace {
 using failure::ExitStage;
 using failure::RegisterExitStep;
 
-void Say(const char* text) { [[maybe_unused]] auto n = write(STDERR_FILENO, text, std::strlen(text)); }
+void Say(const char* text) {
+  [[maybe_unused]] auto n = write(STDERR_FILENO, text, std::strlen(text));
+}
 
 // A read of an address that is never mapped, out of sight of the sanitizers.
 void TouchUnmappedMemory() {
@@ -34,9 +36,15 @@ void TouchUnmappedMemory() {
 // three lines; it may stand wherever a fault was diverted.
 #define MAYBE_SANITIZER_NOTE "(==[0-9]+==WARNING[^\n]*\n[^\n]*\n[^\n]*\n)?"
 
-void SayBefore() { Say("before\n"); }
-void SayAfter() { Say("after\n"); }
-void SayRelease() { Say("release\n"); }
+void SayBefore() {
+  Say("before\n");
+}
+void SayAfter() {
+  Say("after\n");
+}
+void SayRelease() {
+  Say("release\n");
+}
 void FaultAfterSayingSo() {
   Say("faulting\n");
   TouchUnmappedMemory();
@@ -70,16 +78,29 @@ void EndWithAFaultingStepAfterTheReport() {
   failure::ExitProgram();
 }
 
+// A fault diverted the thread onto the handler's own stack; the exit steps run there, and
+// a second fault is diverted onto the same stack.
+void FaultWithAFaultingStepAfterTheReport() {
+  StartLikeTheProgram();
+  RegisterExitStep(ExitStage::kAfterReport, FaultAfterSayingSo);
+  RegisterExitStep(ExitStage::kRelease, SayRelease);
+  TouchUnmappedMemory();
+}
+
 TEST(ExitStepsDeathTest, FaultInAStepEndsThatStepOnly) {
   // The report stream holds its bytes until its flush (standard output is a pipe), so the
   // after-report steps write before the report appears. One report, the first error's code.
   EXPECT_EXIT(RaiseWithAFaultingStepBeforeTheReport(), testing::ExitedWithCode(106),
-              "^before\nfaulting\n" MAYBE_SANITIZER_NOTE "after\n"
+              "^before\nfaulting\n" MAYBE_SANITIZER_NOTE
+              "after\n"
               "Runtime error 106 at \\$00401234\r\n  \\$00401234\r\n  \\$00401000\r\n\r\n"
               "release\n$");
   // The normal end keeps its exit code 0 and gets no report.
   EXPECT_EXIT(EndWithAFaultingStepAfterTheReport(), testing::ExitedWithCode(0),
               "^faulting\n" MAYBE_SANITIZER_NOTE "release\n$");
+  EXPECT_EXIT(FaultWithAFaultingStepAfterTheReport(), testing::ExitedWithCode(216),
+              "^" MAYBE_SANITIZER_NOTE "faulting\n" MAYBE_SANITIZER_NOTE
+              "Runtime error 216 at \\$[0-9A-F]{8}\r\n(  \\$[0-9A-F]{8}\r\n)+\r\nrelease\n$");
 }
 
 void RegisterTwiceAndEnd() {
@@ -99,7 +120,8 @@ void SayNumber() {
   Say(text);
 }
 
-void FillTheRegistryAndEnd() {
+// Full, with a report to write as well: every step of the longest end runs.
+void FillTheRegistryAndRaise() {
   StartLikeTheProgram();
   const failure::ExitStep steps[] = {SayNumber<0>, SayNumber<1>, SayNumber<2>, SayNumber<3>,
                                      SayNumber<4>, SayNumber<5>, SayNumber<6>, SayNumber<7>};
@@ -107,11 +129,14 @@ void FillTheRegistryAndEnd() {
   for (const auto step : steps)
     if (!RegisterExitStep(ExitStage::kRelease, step)) _exit(1);
   if (RegisterExitStep(ExitStage::kRelease, SayBefore)) _exit(2);
-  failure::ExitProgram();
+  std::uintptr_t frame[2] = {0, 0x401000};
+  failure::RaiseRunTimeError(106, 0x401234, frame);
 }
 
 TEST(ExitStepsDeathTest, AFullRegistryRefusesMoreAndKeepsWhatItHas) {
-  EXPECT_EXIT(FillTheRegistryAndEnd(), testing::ExitedWithCode(0), "^0\n1\n2\n3\n4\n5\n6\n7\n$");
+  EXPECT_EXIT(FillTheRegistryAndRaise(), testing::ExitedWithCode(106),
+              "^Runtime error 106 at \\$00401234\r\n  \\$00401234\r\n  \\$00401000\r\n\r\n"
+              "0\n1\n2\n3\n4\n5\n6\n7\n$");
 }
 
 // A fault while the trace is walked: a thread runs on a stack of its own in which one page
@@ -148,7 +173,8 @@ void RaiseOnAStackWithAnUnreadablePage() {
 
 TEST(ExitStepsDeathTest, FaultInTheTraceWalkEndsTheWalk) {
   EXPECT_EXIT(RaiseOnAStackWithAnUnreadablePage(), testing::ExitedWithCode(201),
-              "^" MAYBE_SANITIZER_NOTE "Runtime error 201 at \\$00401234\r\n  \\$00401234\r\n  \\$00401000\r\n"
+              "^" MAYBE_SANITIZER_NOTE
+              "Runtime error 201 at \\$00401234\r\n  \\$00401234\r\n  \\$00401000\r\n"
               "  \\$00401001\r\n\r\nrelease\n$");
 }
 

@@ -61,10 +61,18 @@ volatile double sse_zero = 0.0, sse_one = 1.0;
 volatile double sse_result;
 volatile int depth_limit = 1 << 30;
 
-void DivideByZeroOnTheX87() { x87_result = x87_one / x87_zero; }
-void InvalidOperationOnTheX87() { x87_result = x87_zero / x87_zero; }
-void OverflowOnTheX87() { x87_result = x87_huge * x87_huge; }
-void DivideByZeroOnTheSse() { sse_result = sse_one / sse_zero; }
+void DivideByZeroOnTheX87() {
+  x87_result = x87_one / x87_zero;
+}
+void InvalidOperationOnTheX87() {
+  x87_result = x87_zero / x87_zero;
+}
+void OverflowOnTheX87() {
+  x87_result = x87_huge * x87_huge;
+}
+void DivideByZeroOnTheSse() {
+  sse_result = sse_one / sse_zero;
+}
 
 void DivideAnIntegerByZero() {
   int quotient = 1, divisor = 0;
@@ -82,7 +90,9 @@ int Recurse(int depth) {
   if (depth == depth_limit) return 0;
   return Recurse(depth + 1) + frame_filler[0];
 }
-void OverflowTheStack() { Recurse(0); }
+void OverflowTheStack() {
+  Recurse(0);
+}
 
 // In the child: the report goes where the death test looks; then the program's start-up
 // as far as faults are concerned, and the fault.
@@ -112,9 +122,9 @@ TEST(FaultMappingDeathTest, RealFaultsEndWithTheirReportAndExitCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(RaiseUnderTheProgramSettings(c.fault), testing::ExitedWithCode(c.number),
-                "Runtime error " + std::to_string(c.number) +
-                    " at \\$[0-9A-F]{8}\r\n  \\$[0-9A-F]{8}\r\n");
+    EXPECT_EXIT(
+        RaiseUnderTheProgramSettings(c.fault), testing::ExitedWithCode(c.number),
+        "Runtime error " + std::to_string(c.number) + " at \\$[0-9A-F]{8}\r\n  \\$[0-9A-F]{8}\r\n");
   }
 }
 

@@ -3,6 +3,7 @@
 #include "support/in_process_dialogue.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <string_view>
@@ -84,6 +85,28 @@ TEST(InProcessDialogue, ErrorsAndFaultsEndTheRunWithTheirNumber) {
       EXPECT_EQ(dialogue.report(), "") << c.name;
     }
   }
+}
+
+// Fuzzers keep standard output on the report pipe for the dialogue's whole life: the
+// reports still arrive run by run, and standard output is the caller's again afterwards.
+TEST(InProcessDialogue, OutputCapturedForItsLifetimeKeepsReportsApart) {
+  struct stat before{};
+  ASSERT_EQ(fstat(1, &before), 0);
+  {
+    InProcessDialogue dialogue({.capture_for_lifetime = true});
+    console::ScriptedKeyInput keys;
+    keys.Text("1").Enter().Text("abc").Enter();
+    EXPECT_EQ(dialogue.Run(keys), 106);
+    EXPECT_EQ(dialogue.report().rfind("Runtime error 106 at $", 0), 0u) << dialogue.report();
+    keys.Clear();
+    keys.Text("1").Enter().Text("1").Enter().Text("0.5").Enter().Text("3").Enter().Enter();
+    EXPECT_EQ(dialogue.Run(keys), 0);
+    EXPECT_EQ(dialogue.report(), "");
+  }
+  struct stat after{};
+  ASSERT_EQ(fstat(1, &after), 0);
+  EXPECT_EQ(after.st_dev, before.st_dev);
+  EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // framework, a failed configure is tried afresh next time, and `make test` names what is missing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -16,13 +17,18 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
+// Scratch paths of this process alone: other test runs may share the temporary folder.
+std::string Scratch(const std::string& name) {
+  return ::testing::TempDir() + name + "." + std::to_string(getpid());
+}
+
 std::string Make(const std::string& arguments) {
   return Shell("make --no-print-directory -C '" NEWTON_SOURCE_DIR "' JOBS=2 " + arguments +
                " </dev/null 2>&1; echo \"exit $?\"");
 }
 
 TEST(MakeTargets, FailedConfigureIsRetriedAndTheCalculatorBuildsWithoutTheTestFramework) {
-  const std::string build = ::testing::TempDir() + "newton_make_build";
+  const std::string build = Scratch("newton_make_build");
   Shell("rm -rf '" + build + "'");
 
   const std::string failed = Make("BUILD='" + build + "' build CMAKE_FLAGS=-DCMAKE_CXX_COMPILER=/nonexistent/c++");
@@ -40,7 +46,7 @@ TEST(MakeTargets, FailedConfigureIsRetriedAndTheCalculatorBuildsWithoutTheTestFr
 
 TEST(MakeTargets, TestNamesTheMissingPackagesInOneLine) {
   // A PATH with the build tools but without tmux, addr2line and localedef.
-  const std::string bin = ::testing::TempDir() + "newton_make_path";
+  const std::string bin = Scratch("newton_make_path");
   Shell("rm -rf '" + bin + "'; mkdir -p '" + bin + "'; for tool in cmake g++ make; do ln -s \"$(command -v $tool)\" '" +
         bin + "'/$tool; done");
   const std::string out = Shell("PATH='" + bin + "' \"$(command -v make)\" --no-print-directory -C '" NEWTON_SOURCE_DIR

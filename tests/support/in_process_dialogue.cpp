@@ -87,21 +87,27 @@ InProcessDialogue::InProcessDialogue(InProcessOptions options) : options_(option
   // its trace walk keeps to.
   if (options_.capture_report) dup2(report_pipe_[1], 1);
   failure::OpenReportStream();
-  if (options_.capture_report) dup2(saved_stdout_, 1);
+  if (SwitchesOutputPerRun()) dup2(saved_stdout_, 1);
   report_.reserve(8192);
+  // Once, not per run: the handlers stay the caller's between runs.
+  if (options_.catch_faults) saved_signals.Save();
 }
 
 InProcessDialogue::~InProcessDialogue() {
+  if (options_.capture_report && options_.capture_for_lifetime) dup2(saved_stdout_, 1);
   for (int fd : {report_pipe_[0], report_pipe_[1], saved_stdout_})
     if (fd >= 0) close(fd);
 }
 
 void InProcessDialogue::DrainReport() {
+  // The run has ended, so nothing more is on its way: a read short of the buffer has
+  // taken the rest, and most runs need one read (or one that finds the pipe empty).
   char buffer[4096];
   for (;;) {
     const ssize_t n = read(report_pipe_[0], buffer, sizeof buffer);
     if (n <= 0) break;
     report_.append(buffer, static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < sizeof buffer) break;
   }
 }
 
@@ -114,11 +120,10 @@ int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
   console::BindConsole(screen, keys);
 
   if (options_.catch_faults) {
-    saved_signals.Save();
     platform::InstallFaultHandler();
     saved_signals.RestoreExceptFloatingPoint();
   }
-  if (options_.capture_report) dup2(report_pipe_[1], 1);
+  if (SwitchesOutputPerRun()) dup2(report_pipe_[1], 1);
   failure::SetProcessEnd(EndRun);
   failure::LoadFloatingPointSettings();
 
@@ -141,10 +146,8 @@ int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
     __asan_unpoison_memory_region(reinterpret_cast<void*>(here_address - kDepth), kDepth);
   }
 #endif
-  if (options_.capture_report) {
-    dup2(saved_stdout_, 1);
-    DrainReport();
-  }
+  if (SwitchesOutputPerRun()) dup2(saved_stdout_, 1);
+  if (options_.capture_report) DrainReport();
   if (options_.catch_faults) saved_signals.RestoreAll();
   return run_exit_code;
 }

@@ -4,8 +4,9 @@
 //
 // The run ends where the program would end the process: the exit steps hand the exit
 // code to a process end that jumps back here. Faults (floating-point traps) are caught
-// only when asked for; the caller's signal handlers and floating-point environment are
-// restored after every run. Not reentrant: one run at a time per process.
+// only when asked for; the signal handlers the caller had when the dialogue was made,
+// and the default floating-point environment, are restored after every run. Not
+// reentrant: one run at a time per process.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,11 @@ struct InProcessOptions {
   // Send what the program writes to standard output (the run-time error report) into a
   // pipe that is read back into report(); otherwise standard output is left alone.
   bool capture_report = true;
+  // With capture_report: standard output stays on the pipe from construction to
+  // destruction instead of being switched there and back around every run. For callers
+  // that write nothing to standard output themselves (fuzzers), two system calls less
+  // per run.
+  bool capture_for_lifetime = false;
 };
 
 class InProcessDialogue {
@@ -47,6 +53,9 @@ class InProcessDialogue {
 
  private:
   void DrainReport();
+  bool SwitchesOutputPerRun() const {
+    return options_.capture_report && !options_.capture_for_lifetime;
+  }
 
   InProcessOptions options_;
   console::MemoryDevice device_{kColumns, kRows};

@@ -11,7 +11,8 @@ MemoryDevice::MemoryDevice(int columns, int rows, const Window& window, std::uin
       attribute_(attribute),
       cursor_{window.left, window.top},
       cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_),
-             Cell{32, attribute}) {}
+             Cell{32, attribute}),
+      blank_row_(static_cast<std::size_t>(columns_), Cell{32, attribute}) {}
 
 void MemoryDevice::SetCursor(CellPosition position) {
   cursor_ = position;
@@ -31,8 +32,7 @@ MemoryDevice::Span MemoryDevice::Clip(int row, long long left, long long width) 
 
 void MemoryDevice::FillRow(int row, int left, int width) {
   const Span span = Clip(row, left, width);
-  std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(span.index), span.count,
-              Cell{32, attribute_});
+  std::copy_n(blank_row_.data(), span.count, cells_.data() + span.index);
 }
 
 void MemoryDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, std::size_t count) {

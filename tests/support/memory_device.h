@@ -84,6 +84,7 @@ class MemoryDevice final : public CellDevice {
   std::uint8_t attribute_;
   CellPosition cursor_;
   std::vector<Cell> cells_;
+  std::vector<Cell> blank_row_;  // one row of blanks: FillRow copies from it
   int set_cursor_count_ = 0;
   int store_count_ = 0;
   int scroll_count_ = 0;

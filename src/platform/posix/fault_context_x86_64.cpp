@@ -17,7 +17,8 @@ constexpr unsigned kInvalid = 0x01, kDenormal = 0x02, kZeroDivide = 0x04, kOverf
 constexpr long kTrapX87 = 16, kTrapSimd = 19;
 
 FaultKind KindOfFloatingPointFlags(unsigned flags, bool stack_fault) {
-  if (flags & kInvalid) return stack_fault ? FaultKind::kFloatStackCheck : FaultKind::kFloatInvalidOperation;
+  if (flags & kInvalid)
+    return stack_fault ? FaultKind::kFloatStackCheck : FaultKind::kFloatInvalidOperation;
   if (flags & kZeroDivide) return FaultKind::kFloatDivideByZero;
   if (flags & kOverflow) return FaultKind::kFloatOverflow;
   if (flags & kUnderflow) return FaultKind::kFloatUnderflow;

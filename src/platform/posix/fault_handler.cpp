@@ -7,13 +7,12 @@
 #include "failure/fault_kinds.h"
 #include "failure/runtime_error.h"
 #include "platform/posix/fault_context.h"
+#include "platform/posix/signals.h"
 
 namespace platform {
 namespace {
 
 using failure::FaultKind;
-
-constexpr int kFaultSignals[] = {SIGFPE, SIGSEGV, SIGILL, SIGBUS};
 
 // The handler runs here, so that a stack overflow can still be reported.
 alignas(16) unsigned char alternate_stack[64 * 1024];
@@ -22,15 +21,24 @@ alignas(16) unsigned char diversion_stack[64 * 1024];
 
 FaultKind KindOfArithmeticCode(int code) {
   switch (code) {
-    case FPE_INTDIV: return FaultKind::kIntegerDivideByZero;
-    case FPE_INTOVF: return FaultKind::kIntegerOverflow;
-    case FPE_FLTDIV: return FaultKind::kFloatDivideByZero;
-    case FPE_FLTOVF: return FaultKind::kFloatOverflow;
-    case FPE_FLTUND: return FaultKind::kFloatUnderflow;
-    case FPE_FLTRES: return FaultKind::kFloatInexactResult;
-    case FPE_FLTINV: return FaultKind::kFloatInvalidOperation;
-    case FPE_FLTSUB: return FaultKind::kArrayBoundsExceeded;
-    default: return FaultKind::kOtherError;
+    case FPE_INTDIV:
+      return FaultKind::kIntegerDivideByZero;
+    case FPE_INTOVF:
+      return FaultKind::kIntegerOverflow;
+    case FPE_FLTDIV:
+      return FaultKind::kFloatDivideByZero;
+    case FPE_FLTOVF:
+      return FaultKind::kFloatOverflow;
+    case FPE_FLTUND:
+      return FaultKind::kFloatUnderflow;
+    case FPE_FLTRES:
+      return FaultKind::kFloatInexactResult;
+    case FPE_FLTINV:
+      return FaultKind::kFloatInvalidOperation;
+    case FPE_FLTSUB:
+      return FaultKind::kArrayBoundsExceeded;
+    default:
+      return FaultKind::kOtherError;
   }
 }
 
@@ -54,8 +62,10 @@ FaultKind KindOfFault(int signal_number, const siginfo_t& info, const Interrupte
       return (info.si_code == ILL_PRVOPC || info.si_code == ILL_PRVREG)
                  ? FaultKind::kPrivilegedInstruction
                  : FaultKind::kIllegalInstruction;
-    case SIGBUS: return FaultKind::kAccessViolation;
-    default: return FaultKind::kOtherError;
+    case SIGBUS:
+      return FaultKind::kAccessViolation;
+    default:
+      return FaultKind::kOtherError;
   }
 }
 
@@ -67,30 +77,16 @@ extern "C" [[noreturn]] void RaiseDivertedFault(std::uintptr_t number, std::uint
 void HandleProcessorFault(int signal_number, siginfo_t* info, void* context) {
   const InterruptedState state = ReadInterruptedState(signal_number, context);
   const failure::FaultMapping mapping = failure::MapFault(KindOfFault(signal_number, *info, state));
-  DivertInterruptedThread(context, mapping, state.location, diversion_stack + sizeof diversion_stack,
-                          RaiseDivertedFault);
+  DivertInterruptedThread(context, mapping, state.location,
+                          diversion_stack + sizeof diversion_stack, RaiseDivertedFault);
 }
 
 }  // namespace
 
 void InstallFaultHandler() {
-  stack_t alternate{};
-  alternate.ss_sp = alternate_stack;
-  alternate.ss_size = sizeof alternate_stack;
-  sigaltstack(&alternate, nullptr);
-
-  struct sigaction action{};
-  action.sa_sigaction = HandleProcessorFault;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (const int signal_number : kFaultSignals) sigaction(signal_number, &action, nullptr);
+  HandleFaultSignals(HandleProcessorFault, alternate_stack, sizeof alternate_stack);
 }
 
-void RemoveFaultHandler() {
-  struct sigaction action{};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  for (const int signal_number : kFaultSignals) sigaction(signal_number, &action, nullptr);
-}
+void RemoveFaultHandler() { DefaultFaultSignals(); }
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+// The run's floating-point settings loaded into the x87 and SSE units themselves.
 #include "failure/floating_point.h"
 
 namespace failure {
