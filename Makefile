@@ -39,6 +39,7 @@ test-requirements:
 	  command -v $${pair%%:*} >/dev/null 2>&1 || missing="$$missing $${pair#*:}"; \
 	done; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev"; \
+	[ -f /usr/share/i18n/locales/ru_RU ] || missing="$$missing locales"; \
 	if [ -n "$$missing" ]; then \
 	  echo "make test needs these Debian packages: apt-get install$$missing"; exit 1; \
 	fi
@@ -108,3 +109,22 @@ install: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The 32-bit Windows console program (build-windows/newton-calc.exe), and its tests under
+# wine. Needs g++-mingw-w64-i686, wine and wine32 (and xvfb, xdotool, tmux for the console
+# tests).
+WINDOWS_BUILD ?= build-windows
+
+.PHONY: windows test-windows
+
+$(WINDOWS_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake $(CMAKE_FLAGS)
+
+windows: $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target newton-calc
+
+# The Linux calculator too: the Windows transcripts are compared with its own.
+test-windows: $(WINDOWS_BUILD)/CMakeCache.txt build
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)

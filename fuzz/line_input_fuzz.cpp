@@ -1,7 +1,7 @@
 // The terminal's key decoder followed by the line editor, on any byte sequence.
 //
-// Input: a settings byte (bit 0: the terminal has the keyboard enhancement; bit 1: its
-// erase character is 8 rather than 127), then chunks: a length byte n, a byte of
+// Input: a settings byte (bit 0: the terminal has the keyboard enhancement; bit 1: typed
+// bytes are in a single-byte locale charset, not UTF-8), then chunks: a length byte n, a byte of
 // milliseconds that pass before the chunk arrives, and n bytes of what the terminal sent.
 // Lines are edited until the input ends. Checked throughout: the line buffer's counters
 // stay within the typed line (edit position <= length <= 254 while a key is awaited);
@@ -27,10 +27,11 @@ using console::LineBuffer;
 // the editor asks for a key.
 class ChunkedTerminal final : public console::KeyInput {
  public:
-  ChunkedTerminal(const std::uint8_t* data, std::size_t size, bool enhanced, std::uint8_t erase,
-                  const LineBuffer& line)
-      : data_(data), size_(size), decoder_(erase), line_(line) {
+  ChunkedTerminal(const std::uint8_t* data, std::size_t size, bool enhanced,
+                  const std::uint8_t* single_byte_input, const LineBuffer& line)
+      : data_(data), size_(size), line_(line) {
     decoder_.SetEnhancedKeyboard(enhanced);
+    decoder_.SetSingleByteInput(single_byte_input);
   }
 
   bool TakeEvent(console::KeyEvent& event) override {
@@ -79,14 +80,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // libFuzzer is given the same limit: a longer input reaches nothing new, only later.
   if (size < 1 || size > NEWTON_FUZZ_MAX_LEN) return 0;
   const bool enhanced = data[0] & 1;
-  const std::uint8_t erase = (data[0] & 2) ? 8 : 127;
+  // A stand-in single-byte charset: some bytes beyond ASCII are letters, the others have
+  // no code page 866 character.
+  static const auto* const kSingleByteInput = [] {
+    static std::uint8_t table[256] = {};
+    for (int b = 0x80; b < 256; ++b) table[b] = b % 3 == 0 ? 0 : static_cast<std::uint8_t>(b);
+    return table;
+  }();
+  const std::uint8_t* single_byte_input = (data[0] & 2) ? kSingleByteInput : nullptr;
 
   // One device for every run: nothing here reads its cells, and the cursor starts over.
   static console::MemoryDevice device(30, 6);
   device.SetCursor({1, 1});
   console::CellScreen screen(device);
   LineBuffer line;
-  ChunkedTerminal terminal(data + 1, size - 1, enhanced, erase, line);
+  ChunkedTerminal terminal(data + 1, size - 1, enhanced, single_byte_input, line);
   console::KeyReader keys(terminal);
 
   for (int lines = 0;; ++lines) {

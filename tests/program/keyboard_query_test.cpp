@@ -13,8 +13,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "support/pty_program.h"
 #include "support/run_program.h"
@@ -61,6 +65,53 @@ TEST(KeyboardQuery, EnhancedKeyboardIsUsedForTheRunAndPoppedAtInterrupt) {
   EXPECT_EQ(WTERMSIG(status), SIGINT);
   EXPECT_EQ(program.Output().substr(program.Output().size() - kPop.size()), kPop);
   EXPECT_TRUE(program.SettingsAsFound());
+}
+
+// Standard output to a file, standard input the terminal: the query, the keyboard mode
+// and the keypad mode go to the terminal of standard input (and nothing else does), so
+// the Alt composition works there too; the dialogue goes into the file.
+TEST(KeyboardQuery, AskedOnTheInputTerminalWhenOutputIsAFile) {
+  PtyProgram::Options options;
+  options.output_file = testing::TempDir() + "newton_query_output_" + std::to_string(getpid());
+  PtyProgram program(options);
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.WaitFor(kQueries));
+  program.Send("\x1b[?0u\x1b[?62;22c");
+  ASSERT_TRUE(program.WaitFor(kPush + "\x1b="));
+  program.Send(AltComposition({4, 9}) + "\x1b[13u\x1b[13;1:3u" + "1\r0.5\r3\r\r");
+  const int status = program.WaitForEnd();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(program.Output(), kQueries + kPush + "\x1b=" + "\x1b>" + kPop);
+  EXPECT_TRUE(program.SettingsAsFound());
+  std::ifstream file(options.output_file, std::ios::binary);
+  std::ostringstream dialogue;
+  dialogue << file.rdbuf();
+  EXPECT_NE(dialogue.str().find("     x  = 1\r\n aNach  = 1\r\n"), std::string::npos)
+      << dialogue.str();
+  std::remove(options.output_file.c_str());
+}
+
+// A run-time error, raised by a check (106) or by a processor fault (205), ends through the
+// exit steps, which pop the keyboard mode and reset the keypad as the normal end does.
+TEST(KeyboardQuery, RunTimeErrorsGiveTheModesBack) {
+  const std::pair<std::string, int> kErrors[] = {{"abc\r", 106}, {"1e400\r", 205}};
+  for (const auto& [typed, code] : kErrors) {
+    PtyProgram program;
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.WaitFor(kQueries));
+    program.Send("\x1b[?0u\x1b[?62;22c");
+    ASSERT_TRUE(program.WaitFor("     x  = "));
+    program.Send(typed);
+    const int status = program.WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << typed << ": " << status;
+    EXPECT_EQ(WEXITSTATUS(status), code);
+    const std::string& out = program.Output();
+    EXPECT_NE(out.find("Runtime error " + std::to_string(code) + " at $"), std::string::npos);
+    const std::string reset = "\x1b>" + kPop;
+    EXPECT_EQ(out.substr(out.size() - reset.size()), reset) << typed;
+    EXPECT_TRUE(program.SettingsAsFound()) << typed;
+  }
 }
 
 TEST(KeyboardQuery, PlainTerminalGetsNoKeyboardMode) {

@@ -133,30 +133,164 @@ TEST_F(TerminalHostile, ResizeDuringTheRunKeepsTheWindowOfTheStart) {
   EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
 }
 
+// The program as a job of a shell with job control: when the job stops, the shell records
+// the terminal's settings as it finds them (file "stopped"), then waits for the test to
+// create the file "continue" and brings the job back with fg.
+const std::string kJobUnderJobControl =
+    "set -m; " + kProgram +
+    "; s=$?; while [ $s -ge 148 ] && [ $s -le 150 ]; do"
+    " stty -g > \"$DIR/stopped.tmp\"; mv \"$DIR/stopped.tmp\" \"$DIR/stopped\";"
+    " while [ ! -e \"$DIR/continue\" ]; do sleep 0.02; done;"
+    " rm -f \"$DIR/continue\" \"$DIR/stopped\"; fg > /dev/null; s=$?; done; (exit $s)";
+
+// Stopped from outside while a line is being typed (kill -TSTP, or the job-control stops
+// TTIN and TTOU): the terminal is as found while the job is stopped (settings, keypad
+// mode), the run takes it again when continued, and the line typed so far is still there.
+TEST_F(TerminalHostile, StopFromOutsideGivesTheTerminalBackUntilContinued) {
+  TmuxSession t(80, 24, kJobUnderJobControl);
+  ASSERT_TRUE(t.WaitForRow(1, "     x  ="));
+  ASSERT_TRUE(t.WaitForFormat("#{keypad_flag}", "1"));
+  std::string typed = "1";
+  t.Literal(typed);
+  ASSERT_TRUE(t.WaitForRow(1, "     x  = " + typed));
+  const int pid = t.ProgramPid();
+  ASSERT_GT(pid, 0);
+  for (const int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    kill(pid, signal_number);
+    ASSERT_TRUE(FileAppears(t, "stopped")) << strsignal(signal_number);
+    EXPECT_EQ(ProcessState(pid), 'T') << strsignal(signal_number);
+    EXPECT_EQ(t.ReadFile("stopped"), t.SettingsBefore()) << strsignal(signal_number);
+    EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "0")) << strsignal(signal_number);
+    Touch(t, "continue");
+    ASSERT_TRUE(t.WaitForFormat("#{keypad_flag}", "1")) << strsignal(signal_number);
+    typed += std::to_string(typed.size() + 1);
+    t.Literal(typed.substr(typed.size() - 1));
+    ASSERT_TRUE(t.WaitForRow(1, "     x  = " + typed)) << strsignal(signal_number);
+  }
+  t.Keys({"Enter"});
+  ASSERT_TRUE(t.WaitForRow(2, " aNach  ="));
+  EXPECT_EQ(t.Screen()[1], "     x  = 1234");
+  t.Keys({"C-c"});
+  EXPECT_EQ(t.WaitForExit(), 128 + SIGINT);
+  EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
+  EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "0"));
+}
+
+// A terminal whose descriptors are non-blocking, with a window so tall that clearing it
+// is more than the terminal buffers while the terminal is slow to read: every byte still
+// goes out (the prompt after the clearing appears), and typing works as usual.
+TEST(NonBlockingTerminal, IsWrittenCompletelyAndReadAsUsual) {
+  testing_support::PtyProgram::Options options;
+  options.nonblocking = true;
+  options.rows = 30000;
+  testing_support::PtyProgram terminal(options);
+  ASSERT_TRUE(terminal.Started());
+  ASSERT_TRUE(terminal.WaitFor("\x1b[?u\x1b[c"));
+  terminal.Send("\x1b[?1;2c");
+  std::this_thread::sleep_for(300ms);  // the terminal reads nothing meanwhile
+  ASSERT_TRUE(terminal.WaitFor("     x  = "));
+  for (const char* line : {"1\r", "1\r", "0.5\r", "3\r"}) terminal.Send(line);
+  ASSERT_TRUE(terminal.WaitFor(" Для выхода из программы нажмите клавишу Enter"));
+  terminal.Send("\r");
+  const int status = terminal.WaitForEnd();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(terminal.SettingsAsFound());
+}
+
 using EnhancedTerminal = testing_support::PtyProgram;
 
+// Stopped from outside with the keyboard enhancement pushed: the keyboard mode is popped,
+// the keypad mode reset and the settings put back while the program is stopped (the shell
+// gets plain keys), and all of it is taken again when continued, with the line intact.
+TEST(TerminalSignals, StopPopsTheKeyboardModeUntilContinued) {
+  const std::string kModesSet = "\x1b[>27u\x1b=", kModesReset = "\x1b>\x1b[<u";
+  testing_support::PtyProgram::Options options;
+  options.as_job = true;
+  EnhancedTerminal terminal(options);
+  ASSERT_TRUE(terminal.Started());
+  ASSERT_GT(terminal.pid(), 0);
+  ASSERT_TRUE(terminal.WaitFor("\x1b[?u"));
+  terminal.Send("\x1b[?0u\x1b[?62;22c");
+  ASSERT_TRUE(terminal.WaitFor("     x  = "));
+  terminal.Send("\x1b[49u\x1b[50u");  // 1 2
+  ASSERT_TRUE(terminal.WaitFor("12"));
 
-// A signal while the program waits with the keyboard enhancement pushed: the mode is
-// popped and the settings put back before the signal takes its effect; the keypad mode is
-// never touched.
-TEST(TerminalSignals, KeyboardModeAndSettingsAreRestored) {
-  const std::string kPush = "\x1b[>27u", kPop = "\x1b[<u";
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  std::size_t mark = terminal.Output().size();
+  kill(terminal.pid(), SIGTSTP);
+  ASSERT_TRUE(terminal.WaitFor(kModesReset, mark));
+  const auto stopped = [&] { return ProcessState(terminal.pid()) == 'T'; };
+  for (int i = 0; i < 2000 && !stopped(); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(stopped());
+  EXPECT_TRUE(terminal.SettingsAsFound());
+  EXPECT_EQ(terminal.Output().size(), mark + kModesReset.size());
+
+  mark = terminal.Output().size();
+  kill(terminal.pid(), SIGCONT);
+  ASSERT_TRUE(terminal.WaitFor(kModesSet, mark));
+  EXPECT_FALSE(terminal.SettingsAsFound());
+  terminal.Send("\x1b[13u");  // Enter: the line typed before the stop is read
+  ASSERT_TRUE(terminal.WaitFor(" aNach  = ", mark));
+
+  terminal.Send("\x1b[99;5u");  // Ctrl+C
+  const int status = terminal.WaitForEnd();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  const std::string& out = terminal.Output();
+  EXPECT_EQ(out.substr(out.size() - kModesReset.size()), kModesReset);
+  EXPECT_TRUE(terminal.SettingsAsFound());
+}
+
+// SIGSTOP cannot be caught, so nothing is given back; a shell then sets the terminal for
+// itself. When continued, the program sets it for the run again: Enter ends the line (in the
+// shell's settings it would arrive as a line feed, a typed byte).
+TEST(TerminalSignals, ContinueAfterSigstopTakesTheSettingsAgain) {
+  testing_support::PtyProgram::Options options;
+  options.as_job = true;
+  EnhancedTerminal terminal(options);
+  ASSERT_TRUE(terminal.Started());
+  ASSERT_TRUE(terminal.WaitFor("\x1b[?u"));
+  terminal.Send("\x1b[?1;2c");
+  ASSERT_TRUE(terminal.WaitFor("     x  = "));
+  terminal.Send("7");
+  ASSERT_TRUE(terminal.WaitFor("7"));
+  kill(terminal.pid(), SIGSTOP);
+  const auto stopped = [&] { return ProcessState(terminal.pid()) == 'T'; };
+  for (int i = 0; i < 2000 && !stopped(); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(stopped());
+  terminal.RestoreSettings();
+  kill(terminal.pid(), SIGCONT);
+  for (int i = 0; i < 2000 && terminal.SettingsAsFound(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(terminal.SettingsAsFound());
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.WaitFor(" aNach  = "));
+}
+
+// Every signal whose default effect ends the process, while the program waits with the
+// keyboard enhancement pushed and the application keypad on: both modes are reset and the
+// settings put back before the signal takes its effect.
+TEST(TerminalSignals, EveryEndingSignalGivesTheTerminalBackFirst) {
+  // qemu-user reports the core-dumping signals itself and keeps real-time signals.
+  if (std::string(NEWTON_EMULATOR) != "") GTEST_SKIP() << "the emulator takes part in signals";
+  const std::string kModesSet = "\x1b[>27u\x1b=", kModesReset = "\x1b>\x1b[<u";
+  for (const int signal_number :
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+        SIGABRT, SIGTRAP, SIGSYS, SIGPWR, SIGIO, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
     EnhancedTerminal terminal;
     ASSERT_TRUE(terminal.Started());
     ASSERT_TRUE(terminal.WaitFor("\x1b[?u"));
     terminal.Send("\x1b[?0u\x1b[?62;22c");
     ASSERT_TRUE(terminal.WaitFor("     x  = "));
-    ASSERT_NE(terminal.Output().find(kPush), std::string::npos);
+    ASSERT_NE(terminal.Output().find(kModesSet), std::string::npos);
     kill(terminal.pid(), signal_number);
     const int status = terminal.WaitForEnd();
     ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signal_number) << ": status " << status;
     EXPECT_EQ(WTERMSIG(status), signal_number);
     const std::string& out = terminal.Output();
-    EXPECT_EQ(out.substr(out.size() - kPop.size()), kPop) << strsignal(signal_number);
+    ASSERT_GE(out.size(), kModesReset.size());
+    EXPECT_EQ(out.substr(out.size() - kModesReset.size()), kModesReset)
+        << strsignal(signal_number);
     EXPECT_TRUE(terminal.SettingsAsFound()) << strsignal(signal_number);
-    for (const char* keypad_mode : {"\x1b=", "\x1b>", "\x1b[?1h", "\x1b[?1l"})
-      EXPECT_EQ(out.find(keypad_mode), std::string::npos) << strsignal(signal_number);
   }
 }
 

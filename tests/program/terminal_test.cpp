@@ -126,6 +126,55 @@ TEST_F(Terminal, EditingKeys) {
   EXPECT_EQ(t.Screen()[1], "     x  = 4");
 }
 
+// Backspace rubs out whether the terminal sends DEL (tmux's BSpace) or BS (C-h), whatever
+// `stty erase` names; neither is typed as a glyph.
+TEST_F(Terminal, BackspaceRubsOutWhateverTheEraseCharacter) {
+  for (const std::string erase : {"^H", "^?"}) {
+    TmuxSession t(80, 24, "stty erase '" + erase + "'; " + kProgram);
+    ASSERT_TRUE(t.WaitForRow(1, "     x  =")) << erase;
+    t.Literal("123");
+    ASSERT_TRUE(t.WaitForRow(1, "     x  = 123")) << erase;
+    t.Keys({"BSpace"});
+    ASSERT_TRUE(t.WaitForRow(1, "     x  = 12")) << erase;
+    t.Keys({"C-h"});
+    ASSERT_TRUE(t.WaitForRow(1, "     x  = 1")) << erase;
+    Answer(t, 1, "     x  = 1", "5");
+    ASSERT_TRUE(t.WaitForRow(2, " aNach  =")) << erase;
+    EXPECT_EQ(t.Screen()[1], "     x  = 15") << erase;
+  }
+}
+
+// The keypad in the application mode that the program asks for while it runs: keypad
+// Enter ends the line, keypad digits, point and / type their characters; Ctrl+J stays a
+// typed byte 10 (its echo moves the cursor down a row, the line stays open).
+TEST_F(Terminal, KeypadKeysInApplicationMode) {
+  TmuxSession t(80, 24, kProgram);
+  ASSERT_TRUE(t.WaitForRow(1, "     x  ="));
+  EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "1"));
+  t.Keys({"KP1", "KP.", "KP5", "KPEnter"});
+  ASSERT_TRUE(t.WaitForRow(2, " aNach  =")) << t.Screen()[1];
+  EXPECT_EQ(t.Screen()[1], "     x  = 1.5");
+
+  t.Keys({"KP3", "C-j"});
+  ASSERT_TRUE(t.WaitForScreen([&](const Rows&) { return t.Cursor() == Cursor(11, 3); }));
+  t.Keys({"KPEnter"});
+  ASSERT_TRUE(t.WaitForRow(4, " da_shag="));
+  EXPECT_EQ(t.Screen()[2], " aNach  = 3");
+  EXPECT_EQ(t.Screen()[3], "");
+
+  t.Keys({"KP/"});
+  ASSERT_TRUE(t.WaitForRow(4, " da_shag= /"));
+  t.Keys({"BSpace", "KP0", "KP.", "KP2", "KPEnter"});
+  Answer(t, 5, " аN=", "1");
+  ASSERT_TRUE(t.WaitForRow(8, kExampleRows[9]));
+  EXPECT_EQ(t.Screen()[4], " da_shag= 0.2");
+  EXPECT_EQ(t.Screen()[7].rfind("a= 3.00000000000000E+000   y= ", 0), 0u) << t.Screen()[7];
+  t.Keys({"KPEnter"});
+  EXPECT_EQ(t.WaitForExit(), 0);
+  EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "0"));
+  EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
+}
+
 TEST_F(Terminal, NarrowShortWindowWrapsAndScrolls) {
   TmuxSession t(20, 5, kProgram);
   // The heading is wider than the window: it goes on at the left edge of the next row.
@@ -193,6 +242,7 @@ TEST_P(TerminalSettings, AreAsFoundAfterTheRun) {
   EXPECT_EQ(t.WaitForExit(), GetParam().status);
   EXPECT_NE(t.SettingsBefore(), "");
   EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
+  EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "0"));
 }
 
 void SendSignal(TmuxSession& t, int signal_number) {
@@ -213,8 +263,28 @@ INSTANTIATE_TEST_SUITE_P(
         WayOut{"RunTimeError", [](TmuxSession& t) { Answer(t, 1, "     x  =", "abc"); }, 106},
         WayOut{"CtrlC", [](TmuxSession& t) { t.Keys({"C-c"}); }, 128 + SIGINT},
         WayOut{"Terminated", [](TmuxSession& t) { SendSignal(t, SIGTERM); }, 128 + SIGTERM},
-        WayOut{"HungUp", [](TmuxSession& t) { SendSignal(t, SIGHUP); }, 128 + SIGHUP}),
+        WayOut{"HungUp", [](TmuxSession& t) { SendSignal(t, SIGHUP); }, 128 + SIGHUP},
+        WayOut{"UserSignal", [](TmuxSession& t) { SendSignal(t, SIGUSR1); }, 128 + SIGUSR1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// TERM=dumb: not one escape sequence, not even the keyboard query or a keypad mode; output
+// and echo go out as on a plain stream, rub-out included, and the run ends as usual.
+TEST_F(Terminal, DumbTerminalGetsNoEscapeSequence) {
+  TmuxSession t(80, 24, "TERM=dumb " + kProgram);
+  ASSERT_TRUE(t.WaitForRow(1, "     x  ="));
+  t.Literal("12");
+  t.Keys({"BSpace"});
+  Answer(t, 1, "     x  = 1", "");
+  Answer(t, 2, " aNach  =", "1");
+  Answer(t, 3, " da_shag=", "0.5");
+  Answer(t, 4, " аN=", "3");
+  ASSERT_TRUE(t.WaitForRow(9, kExampleRows[9]));
+  t.Keys({"Enter"});
+  EXPECT_EQ(t.WaitForExit(), 0);
+  EXPECT_EQ(t.Screen(), Padded(kExampleRows, 24));
+  EXPECT_EQ(t.Output().find('\x1b'), std::string::npos) << t.Output();
+  EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
+}
 
 TEST_F(Terminal, StandardInputFromAPipeIsTypedAndEchoed) {
   TmuxSession t(80, 24, "printf '1\\n1\\n0.5\\n3\\n\\n' | " + kProgram);

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/screen/keypad.h"
+
 namespace console {
 namespace {
 
@@ -32,10 +34,7 @@ std::uint16_t EnhancedFlagOf(KeyModifier modifier) {
 }  // namespace
 
 std::uint8_t KeypadScanCode(int digit) {
-  static constexpr std::uint8_t kScanByDigit[10] = {
-      kScanInsert, kScanEnd,   kScanDown, kScanPageDown, kScanLeft,
-      kScanCenter, kScanRight, kScanHome, kScanUp,       kScanPageUp};
-  return (digit >= 0 && digit <= 9) ? kScanByDigit[digit] : std::uint8_t{kScanNone};
+  return (digit >= 0 && digit <= 9) ? kKeypadDigitScan[digit] : std::uint8_t{kScanNone};
 }
 
 ScriptedKeyInput::ScriptedKeyInput(std::size_t capacity) : capacity_(capacity) {

@@ -161,6 +161,16 @@ std::pair<int, int> TmuxSession::Cursor() {
   return {std::atoi(text.substr(0, comma).c_str()), std::atoi(text.substr(comma + 1).c_str())};
 }
 
+std::string TmuxSession::Format(const std::string& format) {
+  std::string text = Tmux({"display-message", "-p", "-t", "t", format});
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+bool TmuxSession::WaitForFormat(const std::string& format, const std::string& value) {
+  return WaitForScreen([&](const std::vector<std::string>&) { return Format(format) == value; });
+}
+
 void TmuxSession::Keys(const std::vector<std::string>& keys) {
   for (const auto& key : keys) Tmux({"send-keys", "-t", "t", key});
 }

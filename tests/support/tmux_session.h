@@ -31,6 +31,11 @@ class TmuxSession {
   std::vector<std::string> History(int lines);
   // 0-based column and row of the pane's cursor.
   std::pair<int, int> Cursor();
+  // A tmux format expanded for the pane, e.g. "#{keypad_flag}", without the line end.
+  std::string Format(const std::string& format);
+  // Waits until the format expands to `value`: tmux may not have read the pane's last
+  // bytes yet when the program has already ended or stopped.
+  bool WaitForFormat(const std::string& format, const std::string& value);
 
   // tmux key names (Enter, Home, Escape, C-c …) or literal text, one send-keys each.
   void Keys(const std::vector<std::string>& keys);

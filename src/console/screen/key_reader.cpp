@@ -1,5 +1,7 @@
 #include "console/screen/key_reader.h"
 
+#include "console/screen/keypad.h"
+
 namespace console {
 namespace {
 
@@ -9,23 +11,6 @@ constexpr std::uint16_t kAnyCtrl = kLeftCtrl | kRightCtrl;
 bool IsModifierKey(std::uint8_t vk) {
   return vk == kVkShift || vk == kVkControl || vk == kVkAlt || vk == kVkCapsLock ||
          vk == kVkNumLock || vk == kVkScrollLock;
-}
-
-// The digit a keypad position gives to the Alt composition, or -1.
-int KeypadDigit(std::uint8_t scan_code) {
-  switch (scan_code) {
-    case kScanHome: return 7;
-    case kScanUp: return 8;
-    case kScanPageUp: return 9;
-    case kScanLeft: return 4;
-    case kScanCenter: return 5;
-    case kScanRight: return 6;
-    case kScanEnd: return 1;
-    case kScanDown: return 2;
-    case kScanPageDown: return 3;
-    case kScanInsert: return 0;
-    default: return -1;
-  }
 }
 
 }  // namespace
@@ -63,7 +48,7 @@ bool KeyReader::PollKey() {
     }
     if (IsModifierKey(event.virtual_key)) continue;
     if ((event.modifiers & kAnyAlt) != 0) {
-      const int digit = KeypadDigit(event.scan_code);
+      const int digit = KeypadDigitOf(event.scan_code);
       if (digit >= 0) {
         alt_composing_ = true;
         composed_code_ = static_cast<std::uint8_t>((composed_code_ * 10 + digit) % 256);

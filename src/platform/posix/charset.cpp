@@ -20,7 +20,7 @@ bool NamesUtf8OrAscii(const char* codeset) {
 }
 
 // Converts one character (given in UTF-8) to the target charset; false if it has none.
-bool Convert(iconv_t cd, const char* utf8, std::size_t size, OutputCharset::Encoded& out) {
+bool Convert(iconv_t cd, const char* utf8, std::size_t size, LocaleCharset::Encoded& out) {
   char in[8];
   std::memcpy(in, utf8, size);
   char* in_ptr = in;
@@ -58,10 +58,10 @@ bool NameMeansUtf8OrAscii(const char* name) {
 
 // The UTF-8 forms: in a cell every byte as its character; in a stream bytes below 128
 // (control bytes included) as themselves.
-constexpr OutputCharset::Table Utf8Table(bool stream) {
-  OutputCharset::Table table{};
+constexpr LocaleCharset::Table Utf8Table(bool stream) {
+  LocaleCharset::Table table{};
   for (int b = 0; b < 256; ++b) {
-    OutputCharset::Encoded& form = table.form[b];
+    LocaleCharset::Encoded& form = table.form[b];
     if (stream && b < 128) {
       form.bytes[0] = static_cast<char>(b);
       form.size = 1;
@@ -74,17 +74,19 @@ constexpr OutputCharset::Table Utf8Table(bool stream) {
 
 // The locale's own forms, filled only for a charset other than UTF-8 (one charset per
 // process: the standard console's).
-OutputCharset::Table converted_stream;
-OutputCharset::Table converted_cell;
+LocaleCharset::Table converted_stream;
+LocaleCharset::Table converted_cell;
+std::uint8_t converted_input[256];
 
 }  // namespace
 
-const OutputCharset::Table OutputCharset::kUtf8Stream = Utf8Table(true);
-const OutputCharset::Table OutputCharset::kUtf8Cell = Utf8Table(false);
+const LocaleCharset::Table LocaleCharset::kUtf8Stream = Utf8Table(true);
+const LocaleCharset::Table LocaleCharset::kUtf8Cell = Utf8Table(false);
 
-void OutputCharset::DetectFromLocale() {
+void LocaleCharset::DetectFromLocale() {
   stream_ = kUtf8Stream.form;
   cell_ = kUtf8Cell.form;
+  input_ = nullptr;
   if (NameMeansUtf8OrAscii(CharacterLocaleName())) return;
   const char* saved = setlocale(LC_CTYPE, nullptr);
   char saved_name[256] = "C";
@@ -99,6 +101,9 @@ void OutputCharset::DetectFromLocale() {
   iconv_t cd = iconv_open(target, "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return;
   converted_stream = kUtf8Stream;
+  // A typed byte beyond ASCII is a letter of code page 866 where the charset writes that
+  // letter as this one byte; in a multi-byte charset no such byte exists.
+  std::memset(converted_input, 0, sizeof converted_input);
   for (int b = 0; b < 256; ++b) {
     char utf8[4];
     const std::size_t size = EncodeUtf8(kCp866ToUnicode[b], utf8);
@@ -108,11 +113,17 @@ void OutputCharset::DetectFromLocale() {
       converted.size = 1;
     }
     converted_cell.form[b] = converted;  // for control bytes: the glyph, if the charset has one
-    if (b >= 128) converted_stream.form[b] = converted;
+    if (b >= 128) {
+      converted_stream.form[b] = converted;
+      const auto typed = static_cast<std::uint8_t>(converted.bytes[0]);
+      if (converted.size == 1 && typed >= 128 && converted_input[typed] == 0)
+        converted_input[typed] = static_cast<std::uint8_t>(b);
+    }
   }
   iconv_close(cd);
   stream_ = converted_stream.form;
   cell_ = converted_cell.form;
+  input_ = converted_input;
 }
 
 }  // namespace console

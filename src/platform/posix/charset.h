@@ -1,8 +1,9 @@
-// Code page 866 bytes in the character set of the user's locale.
+// Code page 866 bytes in the character set of the user's locale, both ways.
 //
 // UTF-8 when the locale is UTF-8 or C/POSIX; otherwise the locale's own charset, through
-// iconv once at start-up into a table, so that nothing is converted character by character
-// while the program runs.
+// iconv once at start-up into tables, so that nothing is converted character by character
+// while the program runs. Typed bytes of a single-byte charset (KOI8-R, CP1251,
+// ISO-8859-5, ...) become the code page 866 bytes of the same characters.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@
 
 namespace console {
 
-class OutputCharset {
+class LocaleCharset {
  public:
   struct Encoded {
     char bytes[7];
@@ -22,7 +23,7 @@ class OutputCharset {
 
   // UTF-8 until DetectFromLocale() is called; the UTF-8 tables are made by the compiler,
   // so neither start-up nor a UTF-8 or C locale writes a byte of them.
-  constexpr OutputCharset() = default;
+  constexpr LocaleCharset() = default;
   // Uses the charset of the locale named by the environment (LC_ALL, LC_CTYPE, LANG).
   void DetectFromLocale();
 
@@ -31,6 +32,10 @@ class OutputCharset {
   // The form of byte b in a screen cell: control bytes are shown as the console font's
   // glyphs, so no typed byte reaches a terminal as a control sequence.
   const Encoded& CellForm(std::uint8_t b) const { return cell_[b]; }
+  // For a locale charset other than UTF-8: the code page 866 byte of each byte typed in it,
+  // 0 where code page 866 lacks the character (and for ASCII, which is the same in both).
+  // Null when typed text is UTF-8.
+  const std::uint8_t* SingleByteInput() const { return input_; }
 
  private:
   static const Table kUtf8Stream;
@@ -38,6 +43,7 @@ class OutputCharset {
 
   const Encoded* stream_ = kUtf8Stream.form;
   const Encoded* cell_ = kUtf8Cell.form;
+  const std::uint8_t* input_ = nullptr;
 };
 
 }  // namespace console

@@ -7,13 +7,12 @@
 #include "failure/fault_kinds.h"
 #include "failure/runtime_error.h"
 #include "platform/posix/fault_context.h"
+#include "platform/posix/signals.h"
 
 namespace platform {
 namespace {
 
 using failure::FaultKind;
-
-constexpr int kFaultSignals[] = {SIGFPE, SIGSEGV, SIGILL, SIGBUS};
 
 // The handler runs here, so that a stack overflow can still be reported.
 alignas(16) unsigned char alternate_stack[64 * 1024];
@@ -85,23 +84,9 @@ void HandleProcessorFault(int signal_number, siginfo_t* info, void* context) {
 }  // namespace
 
 void InstallFaultHandler() {
-  stack_t alternate{};
-  alternate.ss_sp = alternate_stack;
-  alternate.ss_size = sizeof alternate_stack;
-  sigaltstack(&alternate, nullptr);
-
-  struct sigaction action {};
-  action.sa_sigaction = HandleProcessorFault;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (const int signal_number : kFaultSignals) sigaction(signal_number, &action, nullptr);
+  HandleFaultSignals(HandleProcessorFault, alternate_stack, sizeof alternate_stack);
 }
 
-void RemoveFaultHandler() {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  for (const int signal_number : kFaultSignals) sigaction(signal_number, &action, nullptr);
-}
+void RemoveFaultHandler() { DefaultFaultSignals(); }
 
 }  // namespace platform

@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "console/cp866.h"
+#include "console/screen/keypad.h"
 
 namespace console {
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kDel = 127;
 constexpr std::uint16_t kAnyAlt = kLeftAlt | kRightAlt;
 
 // Scan codes of keys that only need to be told apart from the keys line input acts on.
@@ -19,11 +21,6 @@ constexpr std::uint8_t kScanKeypadMinus = 74;
 constexpr std::uint8_t kScanKeypadPlus = 78;
 constexpr std::uint8_t kScanF11 = 87;
 constexpr std::uint8_t kScanF12 = 88;
-
-// Keypad digits 0..9 by their positions on a PC keypad.
-constexpr std::uint8_t kKeypadDigitScan[10] = {kScanInsert, kScanEnd,    kScanDown,  kScanPageDown,
-                                               kScanLeft,   kScanCenter, kScanRight, kScanHome,
-                                               kScanUp,     kScanPageUp};
 
 // Functional key codes of the progressive keyboard enhancement.
 constexpr std::uint32_t kKeyEscape = 27, kKeyEnter = 13, kKeyTab = 9, kKeyBackspace = 127;
@@ -44,10 +41,27 @@ constexpr unsigned kModShift = 1, kModAlt = 2, kModCtrl = 4;
 // Event types of the enhanced keyboard.
 constexpr int kEventRelease = 3;
 
-bool IsKeypadPosition(std::uint8_t scan) {
-  return (scan >= kScanHome && scan <= kScanPageUp) || (scan >= kScanLeft && scan <= kScanRight) ||
-         (scan >= kScanEnd && scan <= kScanInsert);
-}
+// Functional keys of the enhanced keyboard that stand for one fixed key event.
+struct FunctionalKey {
+  std::uint32_t code;
+  std::uint8_t virtual_key;
+  std::uint8_t scan;
+  std::uint8_t character;
+  std::uint16_t flags;
+};
+constexpr FunctionalKey kFunctionalKeys[] = {
+    {kKeyLeftShift, kVkShift, kScanNone, 0, 0},
+    {kKeyRightShift, kVkShift, kScanNone, 0, 0},
+    {kKeyCapsLock, kVkCapsLock, kScanNone, 0, 0},
+    {kKeyNumLock, kVkNumLock, kScanNone, 0, 0},
+    {kKeyScrollLock, kVkScrollLock, kScanNone, 0, 0},
+    {kKeyEscape, kVkOther, kScanEscape, kEsc, 0},
+    {kKeyEnter, kVkOther, kScanEnter, 13, 0},
+    {kKeyTab, kVkOther, kScanTab, 9, 0},
+    {kKeyBackspace, kVkOther, kScanBackspace, 8, 0},
+    {kKeyKeypadDivide, kVkOther, kScanSlash, '/', kEnhancedKey},
+    {kKeyKeypadEnter, kVkOther, kScanEnter, 13, kEnhancedKey},
+};
 
 // The code page 866 byte for a typed character, or 0 when it has none.
 std::uint8_t CharacterOf(std::uint32_t code_point) {
@@ -69,99 +83,78 @@ struct NamedKey {
   bool known = false;
 };
 
+constexpr NamedKey CursorBlock(std::uint8_t scan) { return {scan, 0, true, true}; }
+constexpr NamedKey Plain(std::uint8_t scan) { return {scan, 0, false, true}; }
+
+// CSI <final> and SS3 <final> keys by their final byte.
+struct FinalByteKey {
+  std::uint8_t final_byte;
+  NamedKey key;
+};
+constexpr FinalByteKey kKeysByFinal[] = {
+    {'A', CursorBlock(kScanUp)},   {'B', CursorBlock(kScanDown)}, {'C', CursorBlock(kScanRight)},
+    {'D', CursorBlock(kScanLeft)}, {'H', CursorBlock(kScanHome)}, {'F', CursorBlock(kScanEnd)},
+    {'E', Plain(kScanCenter)},     {'P', Plain(kScanF1)},         {'Q', Plain(kScanF1 + 1)},
+    {'R', Plain(kScanF1 + 2)},     {'S', Plain(kScanF1 + 3)},
+};
+
 NamedKey CursorKeyByFinal(std::uint8_t final_byte) {
-  switch (final_byte) {
-    case 'A':
-      return {kScanUp, 0, true, true};
-    case 'B':
-      return {kScanDown, 0, true, true};
-    case 'C':
-      return {kScanRight, 0, true, true};
-    case 'D':
-      return {kScanLeft, 0, true, true};
-    case 'H':
-      return {kScanHome, 0, true, true};
-    case 'F':
-      return {kScanEnd, 0, true, true};
-    case 'E':
-      return {kScanCenter, 0, false, true};
-    case 'P':
-      return {kScanF1, 0, false, true};
-    case 'Q':
-      return {kScanF1 + 1, 0, false, true};
-    case 'R':
-      return {kScanF1 + 2, 0, false, true};
-    case 'S':
-      return {kScanF1 + 3, 0, false, true};
-    default:
-      return {};
-  }
+  for (const FinalByteKey& k : kKeysByFinal)
+    if (k.final_byte == final_byte) return k.key;
+  return {};
 }
 
+// CSI n ~ keys by n; the gaps, F13 and beyond, paste brackets and the like are nothing.
+constexpr NamedKey kTildeKeys[] = {
+    {},
+    CursorBlock(kScanHome),  // 1
+    CursorBlock(kScanInsert),
+    CursorBlock(kScanDelete),
+    CursorBlock(kScanEnd),
+    CursorBlock(kScanPageUp),
+    CursorBlock(kScanPageDown),
+    CursorBlock(kScanHome),  // 7
+    CursorBlock(kScanEnd),
+    {},
+    {},
+    Plain(kScanF1),  // 11: F1..F5
+    Plain(kScanF1 + 1),
+    Plain(kScanF1 + 2),
+    Plain(kScanF1 + 3),
+    Plain(kScanF1 + 4),
+    {},
+    Plain(kScanF1 + 5),  // 17: F6..F10
+    Plain(kScanF1 + 6),
+    Plain(kScanF1 + 7),
+    Plain(kScanF1 + 8),
+    Plain(kScanF1 + 9),
+    {},
+    Plain(kScanF11),  // 23
+    Plain(kScanF12),
+};
+constexpr std::uint32_t kTildeKeypadCenter = 57427;  // keypad 5 with Num Lock off
+
 NamedKey TildeKey(std::uint32_t number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return {kScanHome, 0, true, true};
-    case 2:
-      return {kScanInsert, 0, true, true};
-    case 3:
-      return {kScanDelete, 0, true, true};
-    case 4:
-    case 8:
-      return {kScanEnd, 0, true, true};
-    case 5:
-      return {kScanPageUp, 0, true, true};
-    case 6:
-      return {kScanPageDown, 0, true, true};
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return {static_cast<std::uint8_t>(kScanF1 + (number - 11)), 0, false, true};
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return {static_cast<std::uint8_t>(kScanF1 + 5 + (number - 17)), 0, false, true};
-    case 23:
-      return {kScanF11, 0, false, true};
-    case 24:
-      return {kScanF12, 0, false, true};
-    case 57427:
-      return {kScanCenter, 0, false, true};  // keypad 5 with Num Lock off
-    default:
-      return {};  // F13 and beyond, paste brackets and the like: nothing
-  }
+  if (number < sizeof kTildeKeys / sizeof kTildeKeys[0]) return kTildeKeys[number];
+  return number == kTildeKeypadCenter ? Plain(kScanCenter) : NamedKey{};
 }
 
 // The application keypad (SS3 j..y, M, o, X).
+constexpr FinalByteKey kApplicationKeypad[] = {
+    {'M', {kScanEnter, 13, true, true}},          {'o', {kScanSlash, '/', true, true}},
+    {'j', {kScanKeypadStar, '*', false, true}},   {'k', {kScanKeypadPlus, '+', false, true}},
+    {'m', {kScanKeypadMinus, '-', false, true}},  {'l', {kScanDelete, ',', false, true}},
+    {'n', {kScanDelete, '.', false, true}},       {'X', {kScanNone, '=', false, true}},
+};
+
 NamedKey ApplicationKeypadKey(std::uint8_t final_byte) {
   if (final_byte >= 'p' && final_byte <= 'y') {
     const int digit = final_byte - 'p';
     return {kKeypadDigitScan[digit], static_cast<std::uint8_t>('0' + digit), false, true};
   }
-  switch (final_byte) {
-    case 'M':
-      return {kScanEnter, 13, true, true};
-    case 'o':
-      return {kScanSlash, '/', true, true};
-    case 'j':
-      return {kScanKeypadStar, '*', false, true};
-    case 'k':
-      return {kScanKeypadPlus, '+', false, true};
-    case 'm':
-      return {kScanKeypadMinus, '-', false, true};
-    case 'l':
-    case 'n':
-      return {kScanDelete, static_cast<std::uint8_t>(final_byte == 'l' ? ',' : '.'), false, true};
-    case 'X':
-      return {kScanNone, '=', false, true};
-    default:
-      return CursorKeyByFinal(final_byte);
-  }
+  for (const FinalByteKey& k : kApplicationKeypad)
+    if (k.final_byte == final_byte) return k.key;
+  return CursorKeyByFinal(final_byte);
 }
 
 }  // namespace
@@ -278,10 +271,19 @@ std::size_t KeyDecoder::DecodeOne(const std::uint8_t* data, std::size_t size, bo
                                   std::uint16_t extra) {
   const std::uint8_t b = data[0];
   if (b == kEsc) return DecodeEscape(data, size, final_chance, extra);
+  if (b >= 0x80 && single_byte_input_ != nullptr) {
+    if (single_byte_input_[b] != 0) {
+      KeyEvent key = KeyEvent::Byte(single_byte_input_[b]);
+      key.modifiers = extra;
+      Emit(key);
+    }
+    return 1;
+  }
   if (b >= 0x80) return DecodeUtf8(data, size, final_chance, extra);
   if (b == 13) {
     Emit(Key(kScanEnter, 13, extra));
-  } else if (b == erase_) {
+  } else if (b == kDel || b == 8) {
+    // Terminals send DEL or BS for Backspace, whatever the erase character says.
     Emit(Key(kScanBackspace, 8, extra));
   } else if (b == 9) {
     Emit(Key(kScanTab, 9, extra));
@@ -411,71 +413,26 @@ void KeyDecoder::DecodeEnhancedKey(std::uint32_t code, std::uint16_t mods_param,
   const unsigned bits = mods_param > 1 ? mods_param - 1u : 0u;
   KeyEvent event{pressed, kVkOther, kScanNone, 0, modifiers};
 
-  switch (code) {
-    case kKeyLeftAlt:
-    case kKeyRightAlt:
-    case kKeyIsoLevel3Shift:
-      (code == kKeyLeftAlt ? left_alt_down_ : right_alt_down_) = pressed;
-      event.virtual_key = kVkAlt;
-      Emit(event);
-      return;
-    case kKeyLeftControl:
-    case kKeyRightControl:
-      (code == kKeyLeftControl ? left_ctrl_down_ : right_ctrl_down_) = pressed;
-      event.virtual_key = kVkControl;
-      Emit(event);
-      return;
-    case kKeyLeftShift:
-    case kKeyRightShift:
-      event.virtual_key = kVkShift;
-      Emit(event);
-      return;
-    case kKeyCapsLock:
-      event.virtual_key = kVkCapsLock;
-      Emit(event);
-      return;
-    case kKeyNumLock:
-      event.virtual_key = kVkNumLock;
-      Emit(event);
-      return;
-    case kKeyScrollLock:
-      event.virtual_key = kVkScrollLock;
-      Emit(event);
-      return;
-    case kKeyEscape:
-      event.scan_code = kScanEscape;
-      event.character = kEsc;
-      Emit(event);
-      return;
-    case kKeyEnter:
-      event.scan_code = kScanEnter;
-      event.character = 13;
-      Emit(event);
-      return;
-    case kKeyTab:
-      event.scan_code = kScanTab;
-      event.character = 9;
-      Emit(event);
-      return;
-    case kKeyBackspace:
-      event.scan_code = kScanBackspace;
-      event.character = 8;
-      Emit(event);
-      return;
-    case kKeyKeypadDivide:
-      event.scan_code = kScanSlash;
-      event.character = '/';
-      event.modifiers |= kEnhancedKey;
-      Emit(event);
-      return;
-    case kKeyKeypadEnter:
-      event.scan_code = kScanEnter;
-      event.character = 13;
-      event.modifiers |= kEnhancedKey;
-      Emit(event);
-      return;
-    default:
-      break;
+  if (code == kKeyLeftAlt || code == kKeyRightAlt || code == kKeyIsoLevel3Shift) {
+    (code == kKeyLeftAlt ? left_alt_down_ : right_alt_down_) = pressed;
+    event.virtual_key = kVkAlt;
+    Emit(event);
+    return;
+  }
+  if (code == kKeyLeftControl || code == kKeyRightControl) {
+    (code == kKeyLeftControl ? left_ctrl_down_ : right_ctrl_down_) = pressed;
+    event.virtual_key = kVkControl;
+    Emit(event);
+    return;
+  }
+  for (const FunctionalKey& key : kFunctionalKeys) {
+    if (key.code != code) continue;
+    event.virtual_key = key.virtual_key;
+    event.scan_code = key.scan;
+    event.character = key.character;
+    event.modifiers |= key.flags;
+    Emit(event);
+    return;
   }
 
   // The character a key types: its text where the terminal reports one, else what the key

@@ -1,10 +1,11 @@
 // Keyboard events from the bytes a terminal sends: a pure decoder, the time given from outside.
 //
 // Understood, from any terminal:
-//   plain bytes           one-byte keys with their byte; CR is Enter, the erase character
-//                         (VERASE, usually 127) is Backspace, NUL is ignored
+//   plain bytes           one-byte keys with their byte; CR is Enter, DEL (127) and BS (8)
+//                         are Backspace whatever the erase character is, NUL is ignored
 //   UTF-8 characters      the code page 866 byte where the code page has the character;
-//                         others, and invalid UTF-8, are ignored
+//                         others, and invalid UTF-8, are ignored (in a locale charset
+//                         other than UTF-8: its bytes, through SetSingleByteInput's table)
 //   ESC alone             Esc, once kEscapeTimeoutMs have passed without a further byte
 //   ESC <key>             the key with Left Alt held (ESC ESC [ … for Alt with a sequence)
 //   CSI A B C D H F E     Up Down Right Left Home End keypad-5, with `;mods` as in CSI 1;5D
@@ -34,7 +35,11 @@ class KeyDecoder {
  public:
   static constexpr std::uint64_t kEscapeTimeoutMs = 50;
 
-  explicit KeyDecoder(std::uint8_t erase_character = 127) : erase_(erase_character) {}
+  KeyDecoder() = default;
+
+  // Typed bytes beyond ASCII in a locale charset other than UTF-8: `table` gives the code
+  // page 866 byte of each (0: ignored). Null (the default) for UTF-8.
+  void SetSingleByteInput(const std::uint8_t* table) { single_byte_input_ = table; }
 
   // With the enhanced keyboard the terminal reports releases, so the Alt composition works.
   void SetEnhancedKeyboard(bool on) { enhanced_ = on; }
@@ -76,7 +81,7 @@ class KeyDecoder {
   void Emit(KeyEvent event);
   std::uint16_t Modifiers(std::uint16_t mods_param) const;
 
-  std::uint8_t erase_;
+  const std::uint8_t* single_byte_input_ = nullptr;
   bool enhanced_ = false;
   bool left_alt_down_ = false, right_alt_down_ = false;
   bool right_ctrl_down_ = false, left_ctrl_down_ = false;

@@ -5,11 +5,12 @@
 #include <new>
 
 #include "console/screen/cell_screen.h"
-#include "platform/posix/charset.h"
 #include "console/console_layer.h"
 #include "failure/exit_steps.h"
-#include "platform/posix/stream_key_input.h"
+#include "platform/posix/charset.h"
+#include "console/screen/stream_key_input.h"
 #include "platform/posix/stream_screen.h"
+#include "platform/posix/terminal_capability.h"
 #include "platform/posix/terminal_device.h"
 #include "platform/posix/terminal_keys.h"
 #include "platform/posix/terminal_session.h"
@@ -21,9 +22,13 @@ constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 // How long start-up waits for the terminal to answer its keyboard query.
 constexpr int kKeyboardQueryWaitMs = 150;
+// The keypad sends its own sequences in application mode (keypad Enter is then told from
+// Ctrl+J, which tmux sends for it otherwise).
+constexpr char kApplicationKeypad[] = "\x1b=";
+constexpr char kNormalKeypad[] = "\x1b>";
 
 // Static storage for the chosen devices: bound once, never freed, nothing allocated.
-constinit OutputCharset charset;
+constinit LocaleCharset charset;
 alignas(TerminalDevice) unsigned char device_storage[sizeof(TerminalDevice)];
 alignas(CellScreen) unsigned char cell_screen_storage[sizeof(CellScreen)];
 alignas(StreamScreen) unsigned char stream_screen_storage[sizeof(StreamScreen)];
@@ -38,12 +43,13 @@ void BindStandardConsole() {
   charset.DetectFromLocale();
   const bool output_is_terminal = isatty(kStandardOutput) == 1;
   const bool input_is_terminal = isatty(kStandardInput) == 1;
+  const bool controls = (output_is_terminal || input_is_terminal) && TerminalTakesCursorControl();
   if (output_is_terminal || input_is_terminal)
     BeginTerminalSession(input_is_terminal ? kStandardInput : -1,
                          output_is_terminal ? kStandardOutput : -1);
 
   Screen* screen = nullptr;
-  if (output_is_terminal) {
+  if (output_is_terminal && controls) {
     int rows = 0, columns = 0;
     TerminalDevice::QuerySize(kStandardOutput, rows, columns);
     auto* device = new (device_storage) TerminalDevice(kStandardOutput, rows, columns, charset);
@@ -56,12 +62,15 @@ void BindStandardConsole() {
   if (input_is_terminal) {
     auto* terminal_keys =
         new (terminal_keys_storage) TerminalKeyInput(kStandardInput, SessionCharacters());
-    // The keyboard query needs the answer on the terminal it was asked on.
-    if (output_is_terminal && SameTerminal(kStandardInput, kStandardOutput))
-      terminal_keys->EnableEnhancedKeyboard(kStandardOutput, kKeyboardQueryWaitMs);
+    terminal_keys->SetSingleByteInput(charset.SingleByteInput());
+    // Asked of the terminal the keys come from, whatever standard output is.
+    if (controls && ModeTerminal() >= 0) {
+      terminal_keys->EnableEnhancedKeyboard(ModeTerminal(), kKeyboardQueryWaitMs);
+      AddTerminalMode(kApplicationKeypad, kNormalKeypad);
+    }
     keys = terminal_keys;
   } else {
-    keys = new (stream_keys_storage) StreamKeyInput(kStandardInput);
+    keys = new (stream_keys_storage) StreamKeyInput(platform::StandardHandle::kInput);
   }
   BindConsole(*screen, *keys);
 }

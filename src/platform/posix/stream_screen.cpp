@@ -8,7 +8,7 @@ namespace console {
 
 void StreamScreen::PlaceBytes(const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
-    const OutputCharset::Encoded& form = charset_->StreamForm(bytes[i]);
+    const LocaleCharset::Encoded& form = charset_->StreamForm(bytes[i]);
     if (count_ + form.size > sizeof pending_) Send();
     std::memcpy(pending_ + count_, form.bytes, form.size);
     count_ += form.size;

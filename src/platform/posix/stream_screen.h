@@ -11,7 +11,7 @@ namespace console {
 
 class StreamScreen final : public Screen {
  public:
-  StreamScreen(int fd, const OutputCharset& charset) : fd_(fd), charset_(&charset) {}
+  StreamScreen(int fd, const LocaleCharset& charset) : fd_(fd), charset_(&charset) {}
 
   void ClrScr() override {}  // a stream has no window to clear
   void BeginPlacing() override {}
@@ -22,7 +22,7 @@ class StreamScreen final : public Screen {
  private:
   void Send();
   int fd_;
-  const OutputCharset* charset_;
+  const LocaleCharset* charset_;
   char pending_[4096];
   std::size_t count_ = 0;
   bool failed_ = false;  // a failed write ends the output; the program goes on

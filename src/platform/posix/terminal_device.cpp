@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/posix/terminal_session.h"
 #include "platform/posix/write_all.h"
 
 namespace console {
@@ -79,7 +80,7 @@ Sequence Vertical(int from, int to) {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(int fd, int rows, int columns, const OutputCharset& charset)
+TerminalDevice::TerminalDevice(int fd, int rows, int columns, const LocaleCharset& charset)
     : fd_(fd), rows_(rows), columns_(columns), charset_(&charset) {}
 
 void TerminalDevice::QuerySize(int fd, int& rows, int& columns) {
@@ -102,6 +103,10 @@ CellPosition TerminalDevice::Clamped(CellPosition p) const {
 }
 
 void TerminalDevice::MoveTo(int row, int column) {
+  if (resumes_seen_ != TerminalResumeCount()) {
+    resumes_seen_ = TerminalResumeCount();
+    terminal_known_ = false;
+  }
   if (terminal_known_ && terminal_.row == row &&
       (column == kAnyColumn || terminal_.column == column))
     return;
@@ -141,7 +146,7 @@ void TerminalDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, s
     count = static_cast<std::size_t>(columns_ - start.column + 1);
   MoveTo(start.row, start.column);
   for (std::size_t i = 0; i < count; ++i) {
-    const OutputCharset::Encoded& form = charset_->CellForm(bytes[i]);
+    const LocaleCharset::Encoded& form = charset_->CellForm(bytes[i]);
     Append(form.bytes, form.size);
   }
   terminal_.column += static_cast<int>(count);
@@ -180,7 +185,6 @@ void TerminalDevice::Append(const char* bytes, std::size_t size) {
 void TerminalDevice::Send() {
   if (count_ > 0 && !failed_) {
     failed_ = !platform::WriteAll(fd_, buffer_, count_);
-    bytes_sent_ += count_;
   }
   count_ = 0;
 }

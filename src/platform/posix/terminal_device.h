@@ -20,7 +20,8 @@
 // Stored bytes are sent as their code page 866 characters in the terminal's charset,
 // control bytes as the console font's glyphs, so no stored byte acts as a control.
 // After the last column is filled, the terminal's cursor is taken as unknown (terminals
-// differ in when they wrap), and the next move is absolute.
+// differ in when they wrap), and the next move is absolute; likewise after the run was
+// stopped and continued, as the shell will have written meanwhile.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +34,7 @@ namespace console {
 
 class TerminalDevice final : public CellDevice {
  public:
-  TerminalDevice(int fd, int rows, int columns, const OutputCharset& charset);
+  TerminalDevice(int fd, int rows, int columns, const LocaleCharset& charset);
   // The size of the terminal behind fd; 24 rows of 80 columns when it reports none.
   static void QuerySize(int fd, int& rows, int& columns);
 
@@ -46,9 +47,6 @@ class TerminalDevice final : public CellDevice {
   // The terminal's cursor goes to the layer's cursor; the buffer is written out.
   void Present() override;
 
-  // Bytes handed to the terminal so far.
-  std::size_t BytesSent() const { return bytes_sent_; }
-
  private:
   static constexpr int kAnyColumn = 0;
   // Moves the terminal's cursor to (column, row) with the shortest sequence available;
@@ -60,13 +58,13 @@ class TerminalDevice final : public CellDevice {
 
   int fd_;
   int rows_, columns_;
-  const OutputCharset* charset_;
+  const LocaleCharset* charset_;
   CellPosition cursor_;          // the layer's cursor
   CellPosition terminal_;        // the terminal's cursor, when known
   bool terminal_known_ = false;  // unknown at start and after the last column is filled
   char buffer_[8192];
   std::size_t count_ = 0;
-  std::size_t bytes_sent_ = 0;
+  unsigned resumes_seen_ = 0;  // the session's resume count the cursor was known at
   bool failed_ = false;  // a failed write ends the output; the program goes on
 };
 

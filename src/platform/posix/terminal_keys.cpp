@@ -32,7 +32,7 @@ std::uint64_t MonotonicMilliseconds() {
 }
 
 TerminalKeyInput::TerminalKeyInput(int fd, const TerminalCharacters& characters)
-    : fd_(fd), characters_(characters), decoder_(characters.erase) {}
+    : fd_(fd), characters_(characters), decoder_() {}
 
 bool TerminalKeyInput::EnableEnhancedKeyboard(int output_fd, int wait_ms) {
   if (!platform::WriteAll(output_fd, kQueries, sizeof kQueries - 1)) return false;
@@ -48,8 +48,7 @@ bool TerminalKeyInput::EnableEnhancedKeyboard(int output_fd, int wait_ms) {
   // An answer still on its way must not reach the shell as typed text.
   if (!decoder_.DeviceAttributesAnswered()) DiscardInputAtEnd(true);
   if (!decoder_.KeyboardFlagsAnswered()) return false;
-  if (!platform::WriteAll(output_fd, kPushKeyboardMode, sizeof kPushKeyboardMode - 1)) return false;
-  SetTerminalResetSequence(kPopKeyboardMode, sizeof kPopKeyboardMode - 1);
+  AddTerminalMode(kPushKeyboardMode, kPopKeyboardMode);
   DiscardInputAtEnd(true);  // releases may still come, encoded for this mode
   decoder_.SetEnhancedKeyboard(true);
   return true;

@@ -23,10 +23,13 @@ class TerminalKeyInput final : public KeyInput {
  public:
   TerminalKeyInput(int fd, const TerminalCharacters& characters);
 
-  // Asks the terminal (through output_fd, the same terminal) for its keyboard
-  // enhancement, waiting at most wait_ms for the answers; when it has one, switches it on
-  // for the run and arranges for it to be switched off at the end. True when on.
+  // Asks the terminal (through output_fd, a descriptor open for writing on the same
+  // terminal) for its keyboard enhancement, waiting at most wait_ms for the answers; when
+  // it has one, switches it on as a mode of the run (terminal_session.h). True when on.
   bool EnableEnhancedKeyboard(int output_fd, int wait_ms);
+
+  // Typed bytes beyond ASCII in a locale charset other than UTF-8 (LocaleCharset).
+  void SetSingleByteInput(const std::uint8_t* table) { decoder_.SetSingleByteInput(table); }
 
   bool TakeEvent(KeyEvent& event) override;
   bool WaitForEvents() override;

@@ -1,6 +1,8 @@
 #include "platform/posix/terminal_session.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -8,87 +10,83 @@
 
 #include <cstring>
 
+#include "platform/posix/signals.h"
+
 namespace console {
 namespace {
 
-constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// How long a signal handler waits for a full terminal to take the mode-reset bytes.
+constexpr int kHandlerWriteWaitMs = 1000;
 
 struct SavedTerminal {
   int fd = -1;
-  termios settings{};
+  termios found{};
+  termios raw{};
+};
+
+// Mode bytes, in the order of AddTerminalMode.
+struct ModeBytes {
+  char enter[16];
+  char leave[16];
+  std::size_t enter_size = 0, leave_size = 0;
 };
 
 // The session's state, in static storage: the signal handlers read it.
 SavedTerminal saved[2];
 int saved_count = 0;
-int reset_fd = -1;
-char reset_bytes[32];
-std::size_t reset_size = 0;
+int mode_fd = -1;
+ModeBytes modes[4];
+int mode_count = 0;
 bool discard_input = false;
 TerminalCharacters characters;
-volatile sig_atomic_t restored = 1;  // nothing to restore until a session begins
-bool handlers_installed = false;
+volatile sig_atomic_t given_back = 1;  // nothing to give back until a session begins
+volatile sig_atomic_t ended = 0;
+volatile sig_atomic_t resume_count = 0;
 
-// Async-signal-safe: only write() and tcsetattr(), and only once.
-void RestoreOnce() {
-  if (restored) return;
-  restored = 1;
-  for (std::size_t done = 0; reset_fd >= 0 && done < reset_size;) {
-    const ssize_t n = write(reset_fd, reset_bytes + done, reset_size - done);
+// Async-signal-safe: write() and poll() only; a terminal that cannot take the bytes
+// (non-blocking and full) gets a bounded wait.
+void WriteModeBytes(const char* bytes, std::size_t size) {
+  for (std::size_t done = 0; mode_fd >= 0 && done < size;) {
+    const ssize_t n = write(mode_fd, bytes + done, size - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{mode_fd, POLLOUT, 0};
+      if (poll(&p, 1, kHandlerWriteWaitMs) <= 0) break;
     } else {
       break;
     }
   }
+}
+
+// Async-signal-safe, and does nothing while the terminal is already given back.
+void GiveBack() {
+  if (given_back) return;
+  given_back = 1;
+  for (int i = mode_count - 1; i >= 0; --i) WriteModeBytes(modes[i].leave, modes[i].leave_size);
   for (int i = 0; i < saved_count; ++i)
-    tcsetattr(saved[i].fd, discard_input ? TCSAFLUSH : TCSANOW, &saved[i].settings);
+    tcsetattr(saved[i].fd, discard_input ? TCSAFLUSH : TCSANOW, &saved[i].found);
 }
 
-void OnTerminatingSignal(int signal_number) {
-  const int saved_errno = errno;
-  RestoreOnce();
-  // The default effect follows as soon as this handler returns and unblocks the signal.
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal_number, &action, nullptr);
-  raise(signal_number);
-  errno = saved_errno;
+bool InForeground(int fd) {
+  return tcgetpgrp(fd) == getpgrp();
 }
 
-void InstallSignalHandlers() {
-  if (handlers_installed) return;
-  handlers_installed = true;
-  struct sigaction action {};
-  action.sa_handler = OnTerminatingSignal;
-  sigemptyset(&action.sa_mask);
-  for (const int s : kTerminatingSignals) sigaddset(&action.sa_mask, s);
-  for (const int s : kTerminatingSignals) {
-    struct sigaction found {};
-    if (sigaction(s, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) continue;
-    sigaction(s, &action, nullptr);
+// Async-signal-safe. After a stop that gave the terminal back: settings and modes again,
+// once the run is in the foreground (in the background the shell keeps the terminal, and
+// the next read stops the run again). After a stop that did not (SIGSTOP), the settings
+// alone, in case the shell changed them meanwhile.
+void TakeAgain() {
+  if (ended || saved_count == 0 || !InForeground(saved[0].fd)) return;
+  for (int i = 0; i < saved_count; ++i) tcsetattr(saved[i].fd, TCSANOW, &saved[i].raw);
+  if (given_back) {
+    for (int i = 0; i < mode_count; ++i) WriteModeBytes(modes[i].enter, modes[i].enter_size);
+    given_back = 0;
   }
+  resume_count = resume_count + 1;
 }
-
-// Holds off the terminating signals while the session's state changes.
-class BlockedSignals {
- public:
-  BlockedSignals() {
-    sigset_t block;
-    sigemptyset(&block);
-    for (const int s : kTerminatingSignals) sigaddset(&block, s);
-    sigprocmask(SIG_BLOCK, &block, &previous_);
-  }
-  ~BlockedSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  BlockedSignals(const BlockedSignals&) = delete;
-  BlockedSignals& operator=(const BlockedSignals&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 std::uint8_t ControlCharacter(const termios& settings, int index, std::uint8_t fallback) {
   const cc_t c = settings.c_cc[index];
@@ -109,9 +107,18 @@ bool MakeRaw(int fd) {
   raw.c_cc[VDSUSP] = _POSIX_VDISABLE;
 #endif
   if (tcsetattr(fd, TCSANOW, &raw) != 0) return false;
-  saved[saved_count++] = {fd, found};
-  restored = 0;
+  saved[saved_count++] = {fd, found, raw};
+  given_back = 0;
   return true;
+}
+
+// The input terminal, written to: itself when open for writing, else opened anew by name.
+int WritableTerminal(int input_fd, int output_fd) {
+  if (output_fd >= 0 && SameTerminal(input_fd, output_fd)) return output_fd;
+  const int access = fcntl(input_fd, F_GETFL) & O_ACCMODE;
+  if (access == O_RDWR || access == O_WRONLY) return input_fd;
+  const char* name = ttyname(input_fd);
+  return name != nullptr ? open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
 }
 
 }  // namespace
@@ -124,20 +131,19 @@ bool SameTerminal(int fd_a, int fd_b) {
 
 bool BeginTerminalSession(int input_fd, int output_fd) {
   if (saved_count > 0) return true;
-  InstallSignalHandlers();
-  const BlockedSignals blocked;  // the settings change while the signals wait
+  platform::InstallTerminalSignals({GiveBack, TakeAgain});
+  const platform::HeldSignals held;  // the settings change while the signals wait
 
   termios found{};
   const int source = input_fd >= 0 ? input_fd : output_fd;
   if (source >= 0 && tcgetattr(source, &found) == 0) {
-    characters.erase = ControlCharacter(found, VERASE, 127);
     characters.interrupt = ControlCharacter(found, VINTR, 0);
     characters.quit = ControlCharacter(found, VQUIT, 0);
     if ((found.c_lflag & ISIG) == 0) characters.interrupt = characters.quit = 0;
   }
   MakeRaw(input_fd);
   if (output_fd >= 0 && !(input_fd >= 0 && SameTerminal(input_fd, output_fd))) MakeRaw(output_fd);
-  reset_fd = output_fd >= 0 ? output_fd : input_fd;
+  if (input_fd >= 0) mode_fd = WritableTerminal(input_fd, output_fd);
   return saved_count > 0;
 }
 
@@ -145,21 +151,35 @@ TerminalCharacters SessionCharacters() {
   return characters;
 }
 
-void SetTerminalResetSequence(const char* bytes, std::size_t size) {
-  if (size >= sizeof reset_bytes) size = sizeof reset_bytes - 1;
-  const BlockedSignals blocked;
-  std::memcpy(reset_bytes, bytes, size);
-  reset_size = size;
+int ModeTerminal() {
+  return mode_fd;
+}
+
+void AddTerminalMode(const char* enter, const char* leave) {
+  const platform::HeldSignals held;
+  if (mode_fd < 0 || given_back || mode_count == sizeof modes / sizeof modes[0]) return;
+  ModeBytes& m = modes[mode_count];
+  m.enter_size = std::strlen(enter) < sizeof m.enter ? std::strlen(enter) : sizeof m.enter - 1;
+  m.leave_size = std::strlen(leave) < sizeof m.leave ? std::strlen(leave) : sizeof m.leave - 1;
+  std::memcpy(m.enter, enter, m.enter_size);
+  std::memcpy(m.leave, leave, m.leave_size);
+  WriteModeBytes(m.enter, m.enter_size);
+  ++mode_count;
 }
 
 void DiscardInputAtEnd(bool discard) {
-  const BlockedSignals blocked;
+  const platform::HeldSignals held;
   discard_input = discard;
 }
 
+unsigned TerminalResumeCount() {
+  return static_cast<unsigned>(resume_count);
+}
+
 void EndTerminalSession() {
-  const BlockedSignals blocked;
-  RestoreOnce();
+  const platform::HeldSignals held;
+  ended = 1;
+  GiveBack();
 }
 
 }  // namespace console

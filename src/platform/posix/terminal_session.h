@@ -1,15 +1,18 @@
-// The terminal's modes for the run, and their restoration on every way out.
+// The terminal's settings and modes for the run, and their restoration on every way out.
 //
 // Raw mode on the terminal(s) of standard input and output: no echo, no canonical line
 // editing, no CR/NL translation on input or output (a line feed is a pure line feed), no
 // flow control and no literal-next or suspend character, so every key reaches the
 // program; the interrupt and quit characters keep their default effect (ISIG stays on).
 //
-// Restored, to exactly the settings found, by EndTerminalSession (the exit steps, normal
-// end or run-time error) and by the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT
-// installed here: they write the mode-reset bytes and put the settings back, once and
-// async-signal-safely, then let the signal take its default effect. Signals that were
-// ignored when the program started stay ignored.
+// Modes asked of the terminal for the run (the application keypad, a keyboard
+// enhancement) are sent to the terminal the keys come from, with the bytes that reset
+// them, which are sent in the reverse order when the terminal is given back.
+//
+// The terminal is given back, to exactly the settings found and with every mode reset,
+// by EndTerminalSession (the exit steps, normal end or run-time error) and by the signal
+// handlers (platform/posix/signals.h) before a signal ends or stops the process; a stopped
+// run takes the terminal again when continued in the foreground.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +22,6 @@ namespace console {
 
 // Control characters of the terminal's settings as found, which keys must follow.
 struct TerminalCharacters {
-  std::uint8_t erase = 127;    // what the Backspace key sends
   std::uint8_t interrupt = 3;  // 0 when disabled
   std::uint8_t quit = 28;      // 0 when disabled
 };
@@ -33,14 +35,23 @@ TerminalCharacters SessionCharacters();
 // True when both descriptors are the same terminal device.
 bool SameTerminal(int fd_a, int fd_b);
 
-// Bytes written to the output terminal when the session ends, before the settings are put
-// back (at most 31 bytes), e.g. to pop a keyboard mode pushed for the run.
-void SetTerminalResetSequence(const char* bytes, std::size_t size);
+// The descriptor on which modes are asked of the terminal that the keys come from (the
+// input terminal), -1 when input is not a terminal.
+int ModeTerminal();
+
+// Sends `enter` to the mode terminal now and again whenever the run takes the terminal
+// back after a stop; `leave` when it gives the terminal back. Each at most 15 bytes.
+void AddTerminalMode(const char* enter, const char* leave);
+
 // Input that the terminal may still send for the run's modes is discarded at the end
 // (keys encoded for a mode the shell does not expect).
 void DiscardInputAtEnd(bool discard);
 
-// Restores the terminal; later calls and signals do nothing more.
+// Counts the times the run has taken the terminal again after a stop; whoever tracks the
+// terminal's cursor must forget it when this changes.
+unsigned TerminalResumeCount();
+
+// Restores the terminal for good; later calls and signals do nothing more.
 void EndTerminalSession();
 
 }  // namespace console

@@ -1,6 +1,7 @@
 #include "platform/posix/write_all.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace platform {
@@ -10,6 +11,12 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     const ssize_t n = write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // A non-blocking descriptor that is full: wait until it takes more.
+        pollfd p{fd, POLLOUT, 0};
+        if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+        continue;
+      }
       return false;
     }
     if (n == 0) return false;

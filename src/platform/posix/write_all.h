@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// Writes all of [data, data+size) to fd, retrying short and interrupted writes; false on
-// failure.
+// Writes all of [data, data+size) to fd, retrying short and interrupted writes and
+// waiting while a non-blocking fd is full; false on failure.
 bool WriteAll(int fd, const char* data, std::size_t size);
 
 }  // namespace platform

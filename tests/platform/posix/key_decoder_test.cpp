@@ -48,7 +48,7 @@ void Feed(KeyDecoder& decoder, const std::string& bytes, std::uint64_t at) {
 
 // Bytes arriving at once, then left alone long enough for every timeout.
 std::vector<KeyEvent> DecodeSettled(const std::string& bytes, bool enhanced = false) {
-  KeyDecoder decoder(127);
+  KeyDecoder decoder;
   decoder.SetEnhancedKeyboard(enhanced);
   Feed(decoder, bytes, 1000);
   decoder.Tick(2000);
@@ -77,8 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PlainLetter", "a", {Press(0, 'a')}},
         Case{"CarriageReturnIsEnter", "\r", {Press(kScanEnter, 13)}},
         Case{"LineFeedIsTypedByte", "\n", {Press(0, 10)}},
-        Case{"EraseCharacterIsBackspace", "\x7f", {Press(14, 8)}},
-        Case{"CtrlHIsByte8", "\x08", {Press(0, 8)}}, Case{"Tab", "\t", {Press(kScanTab, 9)}},
+        // Terminals differ in what Backspace sends; stty erase does not decide it.
+        Case{"DelAndBsAreBackspace", "\x7f\x08", {Press(14, 8), Press(14, 8)}},
+        Case{"Tab", "\t", {Press(kScanTab, 9)}},
         Case{"CtrlSAndCtrlZAreBytes", "\x13\x1a", {Press(0, 19), Press(0, 26)}},
         Case{"NulIgnored", std::string("\0", 1), {}},
         Case{"CsiCursorKeys",
@@ -107,7 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"KeypadEnterAndSlash",
              "\x1bOM\x1bOo",
              {Press(kScanEnter, 13, kEnh), Press(kScanSlash, '/', kEnh)}},
-        Case{"ApplicationKeypadDigit", "\x1bOw", {Press(kScanHome, '7')}},
+        Case{"ApplicationKeypadDigits",
+             "\x1bOw\x1bOp",
+             {Press(kScanHome, '7'), Press(kScanInsert, '0')}},
+        Case{"ApplicationKeypadOperatorsAndPoint",
+             "\x1bOj\x1bOk\x1bOm\x1bOn",
+             {Press(55, '*'), Press(78, '+'), Press(74, '-'), Press(kScanDelete, '.')}},
         Case{"ShiftTab", "\x1b[Z", {Press(kScanTab, 9, kShift)}},
         Case{"AltLetter", "\x1bx", {Press(0, 'x', kLeftAlt)}},
         Case{"AltBackspace", "\x1b\x7f", {Press(14, 8, kLeftAlt)}},
@@ -221,10 +227,17 @@ TEST(EscapeTimeout, TwoLoneEscapes) {
   EXPECT_EQ(DescribeAll(TakeAll(decoder)), DescribeAll({Press(1, 27), Press(1, 27)}));
 }
 
-TEST(EraseCharacter, IsTheTerminalsOwn) {
-  KeyDecoder decoder(8);
-  Feed(decoder, "\x08\x7f", 0);
-  EXPECT_EQ(DescribeAll(TakeAll(decoder)), DescribeAll({Press(14, 8), Press(0, 127)}));
+// In a single-byte locale charset each typed byte beyond ASCII goes through the table;
+// bytes the table leaves at 0 are ignored, and UTF-8 is not looked for.
+TEST(SingleByteInput, TypedBytesBecomeCodePage866) {
+  std::uint8_t table[256] = {};
+  table[0xC4] = 0xA4;  // KOI8-R д
+  table[0xB3] = 0xF0;  // KOI8-R Ё
+  KeyDecoder decoder;
+  decoder.SetSingleByteInput(table);
+  Feed(decoder, "\xc4\xb3\x93" "a\x1b\xc4\xd0\xb4", 0);
+  EXPECT_EQ(DescribeAll(TakeAll(decoder)),
+            DescribeAll({Press(0, 0xA4), Press(0, 0xF0), Press(0, 'a'), Press(0, 0xA4, kLeftAlt)}));
 }
 
 TEST(QueryAnswers, AreNoted) {

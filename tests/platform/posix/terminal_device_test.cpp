@@ -41,7 +41,7 @@ class TerminalDeviceBytes : public testing::Test {
   }
 
   int pipe_[2];
-  OutputCharset charset_;  // UTF-8
+  LocaleCharset charset_;  // UTF-8
 };
 
 TEST_F(TerminalDeviceBytes, ClrScrClearsRowByRowAndHomesTheCursor) {

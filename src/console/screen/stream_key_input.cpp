@@ -1,7 +1,4 @@
-#include "platform/posix/stream_key_input.h"
-
-#include <errno.h>
-#include <unistd.h>
+#include "console/screen/stream_key_input.h"
 
 namespace console {
 
@@ -21,17 +18,14 @@ bool StreamKeyInput::TakeEvent(KeyEvent& event) {
 bool StreamKeyInput::WaitForEvents() {
   if (begin_ < end_) return true;
   if (ended_) return false;
-  for (;;) {
-    const ssize_t n = read(fd_, buffer_, sizeof buffer_);
-    if (n > 0) {
-      begin_ = 0;
-      end_ = static_cast<std::size_t>(n);
-      return true;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    ended_ = true;  // end of input, or a stream that cannot be read
+  const std::size_t n = platform::ReadFromHandle(handle_, buffer_, sizeof buffer_);
+  if (n == 0) {
+    ended_ = true;
     return false;
   }
+  begin_ = 0;
+  end_ = n;
+  return true;
 }
 
 }  // namespace console
