@@ -270,12 +270,14 @@ TEST(TerminalSignals, ContinueAfterSigstopTakesTheSettingsAgain) {
 // keyboard enhancement pushed and the application keypad on: both modes are reset and the
 // settings put back before the signal takes its effect.
 TEST(TerminalSignals, EveryEndingSignalGivesTheTerminalBackFirst) {
-  // qemu-user reports the core-dumping signals itself and keeps real-time signals.
-  if (std::string(NEWTON_EMULATOR) != "") GTEST_SKIP() << "the emulator takes part in signals";
   const std::string kModesSet = "\x1b[>27u\x1b=", kModesReset = "\x1b>\x1b[<u";
-  for (const int signal_number :
-       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-        SIGABRT, SIGTRAP, SIGSYS, SIGPWR, SIGIO, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
+  const bool emulated = !std::string(NEWTON_EMULATOR).empty();
+  std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2,
+                              SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT, SIGTRAP,
+                              SIGSYS,  SIGPWR,  SIGIO,   SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5};
+  // An emulator keeps the highest real-time signal for itself.
+  if (!emulated) signals.push_back(SIGRTMAX);
+  for (const int signal_number : signals) {
     EnhancedTerminal terminal;
     ASSERT_TRUE(terminal.Started());
     ASSERT_TRUE(terminal.WaitFor("\x1b[?u"));
@@ -286,7 +288,9 @@ TEST(TerminalSignals, EveryEndingSignalGivesTheTerminalBackFirst) {
     const int status = terminal.WaitForEnd();
     ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signal_number) << ": status " << status;
     EXPECT_EQ(WTERMSIG(status), signal_number);
-    const std::string& out = terminal.Output();
+    std::string out = terminal.Output();
+    // An emulator reports a signal that dumps core on the terminal after the program's end.
+    if (emulated && out.rfind("qemu: ") != std::string::npos) out.erase(out.rfind("qemu: "));
     ASSERT_GE(out.size(), kModesReset.size());
     EXPECT_EQ(out.substr(out.size() - kModesReset.size()), kModesReset)
         << strsignal(signal_number);
