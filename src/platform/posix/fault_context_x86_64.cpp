@@ -9,8 +9,6 @@
 namespace platform {
 namespace {
 
-using failure::FaultKind;
-
 // The trap numbers of an x87 fault and of an SSE fault.
 constexpr long kTrapX87 = 16, kTrapSimd = 19;
 
