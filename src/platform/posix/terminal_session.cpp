@@ -26,8 +26,8 @@ struct SavedTerminal {
 
 // Mode bytes, in the order of AddTerminalMode.
 struct ModeBytes {
-  char enter[16];
-  char leave[16];
+  char enter[16] = {};
+  char leave[16] = {};
   std::size_t enter_size = 0, leave_size = 0;
 };
 
@@ -35,7 +35,7 @@ struct ModeBytes {
 SavedTerminal saved[2];
 int saved_count = 0;
 int mode_fd = -1;
-ModeBytes modes[4];
+constinit ModeBytes modes[4];  // zero-filled at load: no start-up code
 int mode_count = 0;
 bool discard_input = false;
 TerminalCharacters characters;
