@@ -23,6 +23,11 @@ bool IsCharacterDevice(StandardHandle handle);
 // write fails.
 bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size);
 
+// Reads at most `size` bytes from the handle, waiting for them as a blocking read does
+// (also where the handle was made non-blocking); 0 at the end of the input or when the
+// handle cannot be read.
+std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_t size);
+
 // The calling thread's stack: [low, high). Both are 0 when the platform cannot tell.
 struct StackBounds {
   std::uintptr_t low = 0;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace console {
@@ -93,12 +94,26 @@ constexpr std::array<DecimalPower, kMaxDecimalPower - kMinDecimalPower + 1> Buil
 
 }  // namespace decimal_powers_detail
 
-inline constexpr std::array<DecimalPower, kMaxDecimalPower - kMinDecimalPower + 1> kDecimalPowers =
-    decimal_powers_detail::BuildTable();
+// The table as two arrays, significands and exponents: 6.5 KB of read-only data instead
+// of 10 KB of padded pairs (every page of it is mapped into each run).
+struct DecimalPowerTable {
+  std::uint64_t significand[kMaxDecimalPower - kMinDecimalPower + 1];
+  std::int16_t binary_exponent[kMaxDecimalPower - kMinDecimalPower + 1];
+};
+inline constexpr DecimalPowerTable kDecimalPowers = [] {
+  const auto pairs = decimal_powers_detail::BuildTable();
+  DecimalPowerTable table{};
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    table.significand[i] = pairs[i].significand;
+    table.binary_exponent[i] = static_cast<std::int16_t>(pairs[i].binary_exponent);
+  }
+  return table;
+}();
 
 // 10^s for kMinDecimalPower <= s <= kMaxDecimalPower.
-constexpr const DecimalPower& DecimalPowerOf(int s) {
-  return kDecimalPowers[s - kMinDecimalPower];
+constexpr DecimalPower DecimalPowerOf(int s) {
+  return {kDecimalPowers.significand[s - kMinDecimalPower],
+          kDecimalPowers.binary_exponent[s - kMinDecimalPower]};
 }
 
 }  // namespace console

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 namespace console {
 namespace {
@@ -54,23 +53,35 @@ constinit PowersOfTen powers_of_ten;
 
 Extended PowerOfTen(std::int32_t n) { return powers_of_ten.Get(n); }
 
-// The value of the eight bytes at `bytes` when all of them are decimal digits: each
-// pair of digits joined in every lane of the word at once, then pairs of pairs, then the
-// two halves.
-std::optional<std::uint32_t> EightDigits(const char* bytes) {
-  if constexpr (std::endian::native != std::endian::little) return std::nullopt;
+// The digits at the start of the eight bytes at `bytes`: how many (0..8) and their
+// value. Each byte is checked in its lane of the word at once, the digits are moved to
+// the top of the word (zeros coming in below are leading zero digits), and then pairs of
+// digits are joined in every lane, then pairs of pairs, then the two halves.
+struct DigitRun {
+  int count;
+  std::uint32_t value;
+};
+DigitRun LeadingDigits(const char* bytes) {
   std::uint64_t chunk;
   std::memcpy(&chunk, bytes, 8);
+  if constexpr (std::endian::native == std::endian::big) chunk = __builtin_bswap64(chunk);
   constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u, kZeros = 0x3030303030303030u;
-  // A byte is a digit when it is 0x3_ and stays 0x3_ with 6 added (0x3A..0x3F do not).
-  if ((chunk & kHighNibbles) != kZeros || ((chunk + 0x0606060606060606u) & kHighNibbles) != kZeros)
-    return std::nullopt;
-  std::uint64_t v = chunk - kZeros;  // the first digit in the lowest byte
+  // A byte is a digit when it is 0x3_ and stays 0x3_ with 6 added (0x3A..0x3F do not); a
+  // carry out of a byte only disturbs the bytes after a non-digit, which do not count.
+  const std::uint64_t other = ((chunk & kHighNibbles) ^ kZeros) |
+                              (((chunk + 0x0606060606060606u) & kHighNibbles) ^ kZeros);
+  const int count = other == 0 ? 8 : std::countr_zero(other) / 8;
+  if (count == 0) return {0, 0};
+  // Borrows of the subtraction run from a non-digit upwards, out of the digits' way.
+  std::uint64_t v = (chunk - kZeros) << (8 * (8 - count));
   v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
   v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
   v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFu;
-  return static_cast<std::uint32_t>(v);
+  return {count, static_cast<std::uint32_t>(v)};
 }
+
+constexpr std::uint32_t kSmallPowersOfTen[] = {1,      10,      100,      1000,     10000,
+                                               100000, 1000000, 10000000, 100000000};
 
 // m := m × 10 + d, each step rounded to the 80-bit format. Up to 19 digits the value is
 // an integer below 10^19 < 2^64, which every step holds exactly, so it is kept in an
@@ -79,13 +90,13 @@ class DecimalAccumulator {
  public:
   // Takes the digits from `p` on, up to the first byte that is not one; returns it.
   std::size_t AddDigits(std::string_view token, std::size_t p) {
-    // Eight digits at a time while the integer holds them exactly.
+    // Up to eight digits at a time while the integer holds them exactly.
     while (count_ + 8 <= kExactDigits && token.size() - p >= 8) {
-      const std::optional<std::uint32_t> eight = EightDigits(token.data() + p);
-      if (!eight) break;
-      integer_ = integer_ * 100000000 + *eight;
-      count_ += 8;
-      p += 8;
+      const DigitRun run = LeadingDigits(token.data() + p);
+      integer_ = integer_ * kSmallPowersOfTen[run.count] + run.value;
+      count_ += run.count;
+      p += static_cast<std::size_t>(run.count);
+      if (run.count < 8) return p;
     }
     for (; p < token.size() && IsDigit(token[p]); ++p) Add(token[p] - '0');
     return p;

@@ -122,7 +122,7 @@ BinaryParts PartsOf(Real a) {
 // False when s is outside the table or the result would not fit.
 bool ScaleByPowerOfTen(BinaryParts a, int s, Wide128* result) {
   if (s < kMinDecimalPower || s > kMaxDecimalPower) return false;
-  const DecimalPower& power = DecimalPowerOf(s);
+  const DecimalPower power = DecimalPowerOf(s);
   const Wide128 product = Multiply64(a.significand, power.significand);
   const int shift = a.exponent + power.binary_exponent + 64;
   if (shift >= 0) {
@@ -177,9 +177,11 @@ bool FractionDigits(Extended f, int count, std::uint64_t* digits) {
 }
 
 // Step 5 for a fraction f known exactly, with `head` the integer digits so far (k of them
-// when k > 0) and `remaining` the digits still to produce.
-bool RoundAndFinish(Extended f, std::uint64_t head, int head_digits, int remaining, int exponent,
-                    DecimalForm* form) {
+// when k > 0) and `remaining` the digits still to produce. Inlined into both callers, so
+// that each has branches of its own for the processor to predict.
+inline __attribute__((always_inline)) bool RoundAndFinish(Extended f, std::uint64_t head,
+                                                          int head_digits, int remaining,
+                                                          int exponent, DecimalForm* form) {
   f = f + kCorrection;
   if (f >= kHalfUnits[remaining]) f = f + kHalfUnits[remaining];
   if (f >= 1) {
@@ -236,19 +238,29 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
   // q(k) > 1 - c >= q(k+1).
   if (y <= kOneMinusCScaled[15] + far || y + table + far >= kOneMinusCScaled[16]) return false;
   std::uint64_t sixteen = 0;
+  // trunc(q(i)) for each quotient after q(k-15) is the integer part of its exact value,
+  // the exact y over 10^t, when y stays farther than `far` from every multiple of ten.
+  const Wide128 ten{10, 0};
+  const Wide128 last_digit{High64(y) % 10, Low64(y)};  // y mod 10
+  const bool clear_of_tens = last_digit > far && last_digit + table + far < ten;
   if (ClearOfIntegers(y, near + table)) {
-    // trunc(q(k-15)) is the integer part of the exact value, and so is trunc(q(i)) for
-    // each later quotient, whose exact value is the exact y over 10^t: y stays farther
-    // than `far` from every multiple of ten.
-    const Wide128 ten{10, 0};
-    const Wide128 last_digit{High64(y) % 10, Low64(y)};  // y mod 10
-    if (last_digit <= far || last_digit + table + far >= ten) return false;
+    // So is trunc(q(k-15)).
+    if (!clear_of_tens) return false;
     sixteen = High64(y);
+  } else if (ExactQuotient(a, k - 16, &sixteen)) {
+    // Near an integer an exact quotient is certain: then every quotient up to q(k-15) is
+    // an integer the format holds, so the chain is exact that far, and each later exact
+    // quotient is an integer too or at least 10^-t from one, beyond `far`.
   } else {
-    // Near an integer only an exact quotient is certain: then every quotient up to
-    // q(k-15) is an integer the format holds, so the chain is exact that far, and each
-    // later exact quotient is an integer too or at least 10^-t from one, beyond `far`.
-    if (!ExactQuotient(a, k - 16, &sixteen)) return false;
+    // q(k-15) lies within the band around the integer m nearest y, on either side, so
+    // trunc(q(k-15)) is m - 1 or m. It enters the digits only through its last digit,
+    // the rounding digit of step 3.3 (5 or more rounds up), and through floor(m / 10):
+    // both are the same for m - 1 and m unless m ends in 0 (then y is near a multiple of
+    // ten, which clear_of_tens excludes) or in 5.
+    if (!clear_of_tens) return false;
+    const std::uint64_t m = High64(y) + (Low64(y) >> 63);
+    if (m % 10 == 5) return false;
+    sixteen = m;
   }
   // The digits of step 3.2 are those of floor(y) / 10, and trunc((q(k-15) - h) + c) is
   // its last digit: q(k-15) >= 2^49, so its fraction stays 2^-14 short of the next
@@ -267,8 +279,11 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
 // (1 - c)·10^j, widened by the chain's bound; the integer digits are those of trunc(a).
 bool MiddleMagnitude(Real magnitude, BinaryParts parts, DecimalForm* form) {
   const Wide128 a = Wide128{parts.significand} << (parts.exponent + 64);
-  int k = 0;
-  while (k < 16 && a > kOneMinusCScaled[k]) ++k;
+  // k counts the j with (1 - c)·10^j < a. For 2^L <= a < 2^(L+1) and j0 = floor(L·log10 2),
+  // (1 - c)·10^j0 < 2^L and (1 - c)·10^(j0 + 2) > 2^(L+1): k is j0 + 1 or j0 + 2.
+  const int log2 = parts.exponent + 63 - std::countl_zero(parts.significand);
+  int k = ((log2 * 78913) >> 18) + 1;
+  if (a > kOneMinusCScaled[k]) ++k;
   if (k == 16) return LargeMagnitude(parts, form);
   // q(j+1) is within j·2^-64 of a/10^j: scaled to a, within j·a_cap + 2.
   const std::uint64_t a_cap = High64(a) + 2;

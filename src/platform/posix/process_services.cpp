@@ -1,6 +1,8 @@
 #include "platform/process_services.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +44,21 @@ bool IsCharacterDevice(StandardHandle handle) {
 
 bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size) {
   return WriteAll(DescriptorOf(handle), data, size);
+}
+
+std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_t size) {
+  const int fd = DescriptorOf(handle);
+  for (;;) {
+    const ssize_t n = read(fd, data, size);
+    if (n > 0) return static_cast<std::size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A non-blocking descriptor with nothing yet: wait for input, as a blocking read does.
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
+    }
+    return 0;  // end of input, or a stream that cannot be read
+  }
 }
 
 StackBounds CurrentStackBounds() {

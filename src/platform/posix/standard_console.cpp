@@ -8,7 +8,7 @@
 #include "console/console_layer.h"
 #include "failure/exit_steps.h"
 #include "platform/posix/charset.h"
-#include "platform/posix/stream_key_input.h"
+#include "console/screen/stream_key_input.h"
 #include "platform/posix/stream_screen.h"
 #include "platform/posix/terminal_capability.h"
 #include "platform/posix/terminal_device.h"
@@ -70,7 +70,7 @@ void BindStandardConsole() {
     }
     keys = terminal_keys;
   } else {
-    keys = new (stream_keys_storage) StreamKeyInput(kStandardInput);
+    keys = new (stream_keys_storage) StreamKeyInput(platform::StandardHandle::kInput);
   }
   BindConsole(*screen, *keys);
 }

@@ -17,7 +17,7 @@ TEST(DecimalPowers, AreThePowersOfTenTruncatedTo64Bits) {
   for (int s = console::kMinDecimalPower; s <= console::kMaxDecimalPower; ++s) {
     const long double nearest = std::strtold(("1e" + std::to_string(s)).c_str(), nullptr);
     const arith::Extended80Bits bits = arith::ExtendedBits(nearest);
-    const console::DecimalPower& power = console::DecimalPowerOf(s);
+    const console::DecimalPower power = console::DecimalPowerOf(s);
     EXPECT_EQ(power.binary_exponent, bits.Exponent() - 63) << s;
     EXPECT_TRUE(power.significand == bits.significand || power.significand + 1 == bits.significand)
         << s;

@@ -119,7 +119,7 @@ TEST(ParseReal, MinusZeroIsNegativeZero) {
   const console::ParsedReal parsed = ParseReal("-0");
   EXPECT_EQ(parsed.error_position, 0);
   EXPECT_EQ(parsed.value, 0);
-  EXPECT_TRUE(std::signbit(parsed.value));
+  EXPECT_TRUE(arith::ExtendedBits(parsed.value).IsNegative());
 }
 
 // Every step rounds in 80 bits: m / 10^8 and then × 10^13 give 5432076293463999999.5,
@@ -134,7 +134,7 @@ TEST(ParseReal, RoundsAtEveryStep) {
 TEST(ParseReal, RangeOfTheIntermediateFormat) {
   const console::ParsedReal large = ParseReal("1e400");
   ASSERT_EQ(large.error_position, 0);
-  EXPECT_TRUE(std::isfinite(large.value));
+  EXPECT_LT(large.value, std::numeric_limits<Extended>::max());
   EXPECT_GT(large.value, Wide(DBL_MAX));
 
   const console::ParsedReal small = ParseReal("1e-400");
@@ -148,6 +148,9 @@ TEST(ParseReal, MalformedTokensAndWhere) {
       {".", 1},     {"e5", 1},  {"1e", 3},   {"1e+", 4},  {"1,5", 2},
       {"1.2.3", 4}, {"inf", 1}, {"nan", 1},  {"0x10", 2}, {"$10", 1},
       {"--1", 2},   {"+-1", 2}, {"1e5x", 4}, {"-", 2},    {"1e-+5", 4},
+      // Digits are taken eight bytes at a time: bytes next to '0' and '9' inside a run.
+      {"12345x789", 6}, {"1234567:9", 8}, {"123456/89", 7}, {"12\xFA" "456789", 3},
+      {"1.2345678901234567e", 20}, {"12345678.9012345\xFF", 17},
   };
   for (const MalformedRow& row : rows) {
     const console::ParsedReal parsed = ParseReal(row.token);

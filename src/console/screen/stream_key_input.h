@@ -1,24 +1,26 @@
-// Keys from a plain byte stream: every byte is a typed key.
+// Keys from a plain byte stream (a pipe or a file): every byte is a typed key.
 //
-// A line ends at LF, CR or CR LF, each one Enter; the other bytes are one-byte keys.
+// A line ends at LF, CR or CR LF, each one Enter; the other bytes are one-byte keys. The
+// end of the stream, or a read that fails, ends the input.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "console/screen/key_input.h"
+#include "platform/process_services.h"
 
 namespace console {
 
 class StreamKeyInput final : public KeyInput {
  public:
-  explicit StreamKeyInput(int fd) : fd_(fd) {}
+  explicit StreamKeyInput(platform::StandardHandle handle) : handle_(handle) {}
 
   bool TakeEvent(KeyEvent& event) override;
   bool WaitForEvents() override;
 
  private:
-  int fd_;
+  platform::StandardHandle handle_;
   std::size_t begin_ = 0, end_ = 0;
   bool after_cr_ = false;  // an LF right after a CR belongs to the same Enter
   bool ended_ = false;

@@ -1,0 +1,48 @@
+// The cell grid of a Windows console: the screen buffer of standard output, written with
+// the console's own cell functions.
+//
+// The window is the part of the buffer visible at start-up and the text attribute is the
+// one in effect then; both stay fixed for the run. Only cells of the window are touched.
+// The standard output handle is asked for anew by every operation.
+//
+// Every byte is stored as the character code page 866 gives it: the output code page is
+// switched to 866 before the first byte of an operation is stored, and the code page found
+// then is put back by Present(), so that the user's setting is in force whenever the
+// program waits for a key or has ended.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "console/screen/cell_device.h"
+
+namespace console {
+
+class ConsoleDevice final : public CellDevice {
+ public:
+  // Takes the window and the attribute from standard output's screen buffer.
+  ConsoleDevice();
+
+  Window VisibleWindow() override { return window_; }
+  CellPosition GetCursor() override;
+  void SetCursor(CellPosition position) override;
+  void FillRow(int row, int left, int width) override;
+  void StoreBytes(CellPosition start, const std::uint8_t* bytes, std::size_t count) override;
+  void ScrollUp(const Window& window) override;
+  // Puts the output code page back if an operation switched it.
+  void Present() override;
+
+  std::uint16_t Attribute() const { return attribute_; }
+
+ private:
+  void UseCodePage866();
+
+  Window window_;
+  std::uint16_t attribute_ = 0x07;
+  unsigned saved_code_page_ = 0;  // 0: not switched
+};
+
+// True when the handle is a console screen buffer.
+bool IsConsoleOutput(void* handle);
+
+}  // namespace console

@@ -1,0 +1,53 @@
+// Binds the process's standard input and output to the console layer.
+//
+// A standard output that is a console gets the screen layer on the console's cells;
+// otherwise (a pipe, a file) the placed bytes are written to it as a stream. A standard
+// input that is a console gives keys from its input records; otherwise its bytes are the
+// typed keys. The console keeps what the run left on it: there is nothing to give back at
+// the end.
+#include "platform/console_binding.h"
+
+#include <windows.h>
+
+#include <new>
+
+#include "console/console_layer.h"
+#include "console/screen/cell_screen.h"
+#include "platform/win32/console_device.h"
+#include "platform/win32/console_keys.h"
+#include "console/screen/stream_key_input.h"
+#include "platform/win32/stream_screen.h"
+
+namespace console {
+namespace {
+
+// Static storage for the chosen devices: bound once, never freed, nothing allocated.
+alignas(ConsoleDevice) unsigned char device_storage[sizeof(ConsoleDevice)];
+alignas(CellScreen) unsigned char cell_screen_storage[sizeof(CellScreen)];
+alignas(StreamScreen) unsigned char stream_screen_storage[sizeof(StreamScreen)];
+alignas(ConsoleKeyInput) unsigned char console_keys_storage[sizeof(ConsoleKeyInput)];
+alignas(StreamKeyInput) unsigned char stream_keys_storage[sizeof(StreamKeyInput)];
+
+}  // namespace
+
+void BindStandardConsole() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);  // kept for key input
+
+  Screen* screen = nullptr;
+  if (IsConsoleOutput(output)) {
+    auto* device = new (device_storage) ConsoleDevice();
+    screen = new (cell_screen_storage) CellScreen(*device);
+  } else {
+    screen = new (stream_screen_storage) StreamScreen(output);
+  }
+
+  KeyInput* keys = nullptr;
+  if (IsConsoleInput(input))
+    keys = new (console_keys_storage) ConsoleKeyInput(input);
+  else
+    keys = new (stream_keys_storage) StreamKeyInput(platform::StandardHandle::kInput);
+  BindConsole(*screen, *keys);
+}
+
+}  // namespace console
