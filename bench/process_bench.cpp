@@ -175,10 +175,10 @@ int main(int argc, char** argv) {
     peer_faults.push_back(static_cast<double>(b.page_faults));
   }
   // The peak moves by a few pages from run to run with what the kernel maps ahead of a
-  // page fault from the page cache: the median of 15 pairs.
+  // page fault from the page cache: the median of 101 pairs.
   std::vector<double> ours_peaks, peer_peaks, memory_ratios;
   long ours_calls = 0, peer_calls = 0;
-  for (int i = 0; i < 15; ++i) {
+  for (int i = 0; i < 101; ++i) {
     const Footprint fa = MeasureFootprint(ours), fb = MeasureFootprint(peer);
     const long a = fa.peak_kib, b = fb.peak_kib;
     ours_calls = fa.system_calls;
