@@ -39,7 +39,7 @@ struct DeviceStorage {
   alignas(StreamKeyInput) unsigned char stream_keys[sizeof(StreamKeyInput)];
   alignas(StreamScreen) unsigned char stream_screen[sizeof(StreamScreen)];
 };
-constinit DeviceStorage storage;
+constinit DeviceStorage storage{};
 
 }  // namespace
 
