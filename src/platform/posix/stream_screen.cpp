@@ -9,8 +9,9 @@ namespace console {
 void StreamScreen::PlaceBytes(const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const LocaleCharset::Encoded& form = charset_->StreamForm(bytes[i]);
-    if (count_ + form.size > sizeof pending_) Send();
-    std::memcpy(pending_ + count_, form.bytes, form.size);
+    if (count_ + form.size > kPendingSize) Send();
+    // A copy of fixed size is a few moves; one of the form's own size is a library call.
+    std::memcpy(pending_ + count_, &form, sizeof form);
     count_ += form.size;
   }
 }

@@ -27,7 +27,10 @@ class StreamScreen final : public Screen {
   bool failed_ = false;  // a failed write ends the output; the program goes on
   // After the counters, so that a run touches only the start of the object. 1 KiB holds
   // all that the dialogue writes between two reads, transcoded (under 800 bytes).
-  char pending_[1024];
+  static constexpr std::size_t kPendingSize = 1024;
+  // Every form is copied whole, its unused bytes past the end of the pending ones, so the
+  // buffer has room for one more form after the last pending byte.
+  char pending_[kPendingSize + sizeof(LocaleCharset::Encoded)];
 };
 
 }  // namespace console
