@@ -80,20 +80,22 @@ void HandleFaultSignals(void (*handler)(int, siginfo_t*, void*), void* stack, st
   struct sigaction action {};
   action.sa_sigaction = handler;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
+  // The mask is left as value-initialized: all bits clear, the empty set.
   for (const int s : kFaultSignals) sigaction(s, &action, nullptr);
 }
 
 void DefaultFaultSignals() {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
   for (const int s : kFaultSignals) sigaction(s, &action, nullptr);
 }
 
 void IgnoreWriteSignals() {
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
+  // By sigaction, which start-up calls anyway: one C library function fewer to bind.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void InstallTerminalSignals(const TerminalSignalHooks& terminal_hooks) {
