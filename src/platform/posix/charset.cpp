@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -35,10 +36,23 @@ bool Convert(iconv_t cd, const char* utf8, std::size_t size, LocaleCharset::Enco
   return true;
 }
 
+// The value of an environment variable, or null. Looked up here rather than by getenv,
+// which would be one more C library function for the loader to bind at start-up.
+const char* EnvironmentValue(const char* name) {
+  if (environ == nullptr) return nullptr;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const char* e = *entry;
+    const char* n = name;
+    while (*n != '\0' && *e == *n) ++e, ++n;
+    if (*n == '\0' && *e == '=') return e + 1;
+  }
+  return nullptr;
+}
+
 // The locale that governs the character set, as the environment names it.
 const char* CharacterLocaleName() {
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(variable);
+    const char* value = EnvironmentValue(variable);
     if (value != nullptr && *value != '\0') return value;
   }
   return "C";
