@@ -28,8 +28,15 @@ int DescriptorOf(StandardHandle handle) {
 }  // namespace
 
 void PrepareStandardHandles() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-    if (fcntl(fd, F_GETFD) == -1) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  // One poll tells of all three at once: a handle that is not open comes back POLLNVAL.
+  // Should the poll itself fail, each handle is asked on its own.
+  pollfd handles[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+  const bool polled = poll(handles, 3, 0) >= 0;
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    const bool closed =
+        polled ? (handles[fd].revents & POLLNVAL) != 0 : fcntl(fd, F_GETFD) == -1;
+    if (closed) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  }
   IgnoreWriteSignals();
 }
 
