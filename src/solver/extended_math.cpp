@@ -19,7 +19,7 @@ constexpr Extended kLn2Low = -0xD0950BF0CBCD98D6p-172L;
 constexpr Extended kInvLn2 = 0xB8AA3B295C17F0BCp-63L;
 constexpr Extended kSqrt2 = 0xB504F333F9DE6484p-63L;
 
-// 1/n! for n = 0..10 as pairs.
+// 1/n! for n = 0..8 as pairs.
 constexpr ExtendedPair kInverseFactorial[] = {
     {0x8000000000000000p-63L, 0.0L},
     {0x8000000000000000p-63L, 0.0L},
@@ -30,8 +30,14 @@ constexpr ExtendedPair kInverseFactorial[] = {
     {0xB60B60B60B60B60Bp-73L, 0xC16C16C16C16C16Cp-138L},
     {0xD00D00D00D00D00Dp-76L, 0xD00D00D00D00D00Dp-148L},
     {0xD00D00D00D00D00Dp-79L, 0xD00D00D00D00D00Dp-151L},
-    {0xB8EF1D2AB6399C7Dp-82L, 0xAC1C88E500171DE4p-147L},
-    {0x93F27DBBC4FAE397p-85L, 0xF016D3EA6678E4B6p-150L},
+};
+
+// 1/n! for n = 9..15, single values: the terms they carry are below 2^-70 of the sum, so
+// one rounding of each leaves an error far below the pair's.
+constexpr Extended kInverseFactorialTail[] = {
+    0xB8EF1D2AB6399C7Dp-82L, 0x93F27DBBC4FAE397p-85L,  0xD7322B3FAA271C7Fp-89L,
+    0x8F76C77FC6C4BDAAp-92L, 0xB092309D43684BE5p-96L,  0xC9CBA54603E4E906p-100L,
+    0xD73F9F399DC0F88Fp-104L,
 };
 
 // 2/(2n+1) for n = 0..25 as pairs: 2 atanh u = sum of 2/(2n+1) u^(2n+1).
@@ -120,13 +126,20 @@ __attribute__((noinline)) Extended ExpExtended(Extended x) {
   ExtendedPair r = TwoSum(x - k_value * kLn2High, -(k_value * kLn2Middle));
   r = TwoSum(r.hi, r.lo - k_value * kLn2Low);
 
-  // Step 2: e^r - 1 for r / 2^10 by its Taylor series, then ten times (1 + p)^2 - 1 =
-  // p (p + 2), which keeps the relative accuracy of the small p.
-  constexpr int kSquarings = 10;
-  const ExtendedPair s = {r.hi * 0x1p-10L, r.lo * 0x1p-10L};
+  // Step 2: e^r - 1 for s = r / 2^5 by its Taylor series to s^15 (the first term left out
+  // is below 2^-142 of the sum), then five times (1 + p)^2 - 1 = p (p + 2), which keeps
+  // the relative accuracy of the small p. The terms from s^9 on, below 2^-70 of the sum,
+  // are summed in single values: fewer pair operations than a smaller s with fewer terms
+  // and more squarings.
+  constexpr int kSquarings = 5;
+  const ExtendedPair s = {r.hi * 0x1p-5L, r.lo * 0x1p-5L};
+  constexpr int kTailTerms =
+      static_cast<int>(sizeof kInverseFactorialTail / sizeof kInverseFactorialTail[0]);
+  Extended tail = kInverseFactorialTail[kTailTerms - 1];
+  for (int n = kTailTerms - 2; n >= 0; --n) tail = tail * s.hi + kInverseFactorialTail[n];
   constexpr int kTerms = static_cast<int>(sizeof kInverseFactorial / sizeof kInverseFactorial[0]);
-  ExtendedPair p = kInverseFactorial[kTerms - 1];
-  for (int n = kTerms - 2; n >= 1; --n) p = Add(Multiply(p, s), kInverseFactorial[n]);
+  ExtendedPair p = {tail, 0.0L};
+  for (int n = kTerms - 1; n >= 1; --n) p = Add(Multiply(p, s), kInverseFactorial[n]);
   p = Multiply(p, s);
   for (int i = 0; i < kSquarings; ++i) p = Multiply(p, Add(p, {2.0L, 0.0L}));
   const ExtendedPair e_r = Add({1.0L, 0.0L}, p);  // e_r.hi is e^r rounded to 64 bits

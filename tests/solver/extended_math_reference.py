@@ -112,9 +112,9 @@ def print_constants():
         lo = ext(ctx.subtract(v, to_decimal(*hi)))
         return "{%s, %s}" % (hex_literal(*hi), hex_literal(*lo))
 
-    print("1/n! for n = 0..10:")
+    print("1/n! for n = 0..15:")
     f = Decimal(1)
-    for n in range(0, 11):
+    for n in range(0, 16):
         if n > 0:
             f = ctx.multiply(f, Decimal(n))
         print("  %s,  // 1/%d!" % (pair(ctx.divide(Decimal(1), f)), n))
