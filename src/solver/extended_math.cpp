@@ -40,7 +40,7 @@ constexpr Extended kInverseFactorialTail[] = {
     0xD73F9F399DC0F88Fp-104L,
 };
 
-// 2/(2n+1) for n = 0..25 as pairs: 2 atanh u = sum of 2/(2n+1) u^(2n+1).
+// 2/(2n+1) for n = 0..12 as pairs: 2 atanh u = sum of 2/(2n+1) u^(2n+1).
 constexpr ExtendedPair kAtanhCoefficient[] = {
     {0x8000000000000000p-62L, 0.0L},
     {0xAAAAAAAAAAAAAAABp-64L, -0xAAAAAAAAAAAAAAABp-129L},
@@ -55,19 +55,16 @@ constexpr ExtendedPair kAtanhCoefficient[] = {
     {0xC30C30C30C30C30Cp-67L, 0xC30C30C30C30C30Cp-133L},
     {0xB21642C8590B2164p-67L, 0xB21642C8590B2164p-133L},
     {0xA3D70A3D70A3D70Ap-67L, 0xF5C28F5C28F5C28Fp-133L},
-    {0x97B425ED097B425Fp-67L, -0xBDA12F684BDA12F7p-133L},
-    {0x8D3DCB08D3DCB08Dp-67L, 0xF72C234F72C234F7p-133L},
-    {0x8421084210842108p-67L, 0x8421084210842108p-132L},
-    {0xF83E0F83E0F83E10p-68L, -0xF83E0F83E0F83E10p-133L},
-    {0xEA0EA0EA0EA0EA0Fp-68L, -0xBE2BE2BE2BE2BE2Cp-133L},
-    {0xDD67C8A60DD67C8Ap-68L, 0xC1BACF914C1BACF9p-133L},
-    {0xD20D20D20D20D20Dp-68L, 0x8348348348348348p-134L},
-    {0xC7CE0C7CE0C7CE0Cp-68L, 0xF9C18F9C18F9C190p-133L},
-    {0xBE82FA0BE82FA0BFp-68L, -0xFA0BE82FA0BE82FAp-133L},
-    {0xB60B60B60B60B60Bp-68L, 0xC16C16C16C16C16Cp-133L},
-    {0xAE4C415C9882B931p-68L, 0xAE4C415C9882B931p-137L},
-    {0xA72F05397829CBC1p-68L, 0x9CBC14E5E0A72F05p-133L},
-    {0xA0A0A0A0A0A0A0A1p-68L, -0xBEBEBEBEBEBEBEBFp-133L},
+};
+
+// 2/(2n+1) for n = 13..25, single values: with u^2 < 0.0295 the terms they carry are
+// below 2^-70 of the sum, so one rounding of each leaves an error far below the pair's.
+constexpr Extended kAtanhCoefficientTail[] = {
+    0x97B425ED097B425Fp-67L, 0x8D3DCB08D3DCB08Dp-67L, 0x8421084210842108p-67L,
+    0xF83E0F83E0F83E10p-68L, 0xEA0EA0EA0EA0EA0Fp-68L, 0xDD67C8A60DD67C8Ap-68L,
+    0xD20D20D20D20D20Dp-68L, 0xC7CE0C7CE0C7CE0Cp-68L, 0xBE82FA0BE82FA0BFp-68L,
+    0xB60B60B60B60B60Bp-68L, 0xAE4C415C9882B931p-68L, 0xA72F05397829CBC1p-68L,
+    0xA0A0A0A0A0A0A0A1p-68L,
 };
 
 using arith::Extended80Bits;
@@ -164,9 +161,13 @@ __attribute__((noinline)) Extended LnExtended(Extended x) {
   // Step 2: ln m = 2 atanh u with u = (m - 1) / (m + 1), |u| < 0.1716; m - 1 is exact.
   const ExtendedPair u = Divide(m - 1.0L, TwoSum(m, 1.0L));
   const ExtendedPair u_squared = Multiply(u, u);
+  constexpr int kTailTerms =
+      static_cast<int>(sizeof kAtanhCoefficientTail / sizeof kAtanhCoefficientTail[0]);
+  Extended tail = kAtanhCoefficientTail[kTailTerms - 1];
+  for (int n = kTailTerms - 2; n >= 0; --n) tail = tail * u_squared.hi + kAtanhCoefficientTail[n];
   constexpr int kTerms = static_cast<int>(sizeof kAtanhCoefficient / sizeof kAtanhCoefficient[0]);
-  ExtendedPair sum = kAtanhCoefficient[kTerms - 1];
-  for (int n = kTerms - 2; n >= 0; --n) sum = Add(Multiply(sum, u_squared), kAtanhCoefficient[n]);
+  ExtendedPair sum = {tail, 0.0L};
+  for (int n = kTerms - 1; n >= 0; --n) sum = Add(Multiply(sum, u_squared), kAtanhCoefficient[n]);
   const ExtendedPair ln_m = Multiply(sum, u);
 
   // Step 3: + k ln 2; the two leading products are exact.
