@@ -7,13 +7,22 @@
 namespace console {
 
 void StreamScreen::PlaceBytes(const std::uint8_t* bytes, std::size_t count) {
+  // The pending count and the table are kept in locals: the character stores below may
+  // alias the members, which would otherwise be loaded again for every byte.
+  std::size_t pending = count_;
+  const LocaleCharset::Encoded* const forms = &charset_->StreamForm(0);
   for (std::size_t i = 0; i < count; ++i) {
-    const LocaleCharset::Encoded& form = charset_->StreamForm(bytes[i]);
-    if (count_ + form.size > kPendingSize) Send();
+    const LocaleCharset::Encoded& form = forms[bytes[i]];
+    if (pending + form.size > kPendingSize) {
+      count_ = pending;
+      Send();
+      pending = 0;
+    }
     // A copy of fixed size is a few moves; one of the form's own size is a library call.
-    std::memcpy(pending_ + count_, &form, sizeof form);
-    count_ += form.size;
+    std::memcpy(pending_ + pending, &form, sizeof form);
+    pending += form.size;
   }
+  count_ = pending;
 }
 
 void StreamScreen::Send() {
