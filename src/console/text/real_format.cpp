@@ -243,6 +243,9 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
   const Wide128 ten{10, 0};
   const Wide128 last_digit{High64(y) % 10, Low64(y)};  // y mod 10
   const bool clear_of_tens = last_digit > far && last_digit + table + far < ten;
+  const Wide128 hundred{100, 0};
+  const Wide128 last_two_digits{High64(y) % 100, Low64(y)};  // y mod 100
+  const bool clear_of_hundreds = last_two_digits > far && last_two_digits + table + far < hundred;
   if (ClearOfIntegers(y, near + table)) {
     // So is trunc(q(k-15)).
     if (!clear_of_tens) return false;
@@ -255,11 +258,27 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
     // q(k-15) lies within the band around the integer m nearest y, on either side, so
     // trunc(q(k-15)) is m - 1 or m. It enters the digits only through its last digit,
     // the rounding digit of step 3.3 (5 or more rounds up), and through floor(m / 10):
-    // both are the same for m - 1 and m unless m ends in 0 (then y is near a multiple of
-    // ten, which clear_of_tens excludes) or in 5.
-    if (!clear_of_tens) return false;
+    // both are the same for m - 1 and m unless m ends in 0 or in 5.
     const std::uint64_t m = High64(y) + (Low64(y) >> 63);
     if (m % 10 == 5) return false;
+    if (!clear_of_tens) {
+      // m ends in 0, m = 10·M: y is near a multiple of ten, so q(k-14), within `far` of
+      // y / 10, may lie on either side of M, and trunc(q(k-14)) is M - 1 or M. Settled
+      // when y keeps `far` from every multiple of a hundred: then so does y from every
+      // multiple of 10^t, t >= 2, and every later quotient has the integer part of its
+      // exact value, floor(M / 10^(t-1)), whatever the side; M does not end in 0, so
+      // M - 1 and M share their digits above the last, and the digits of step 3.2 are
+      // those of trunc(q(k-14)) (each difference q(j) - 10·trunc(q(j+1)) lies in [0, 10)).
+      // - trunc(q(k-14)) = M: the rounding digit is trunc((q(k-15) - 10·M) + c), with
+      //   q(k-15) - 10·M in (-1, 1) (q(k-15) is within the band of m), so 0: no carry,
+      //   the digits are M.
+      // - trunc(q(k-14)) = M - 1: then q(k-15) < 10·M, for q(k-14) is q(k-15) / 10
+      //   rounded to nearest and M is a value of the format; q(k-15) - 10·(M - 1), exact,
+      //   lies in (9, 10), and with c added truncates to 9 or 10: a carry, the digits are
+      //   M - 1 + 1 = M.
+      // Either way the digits are M, which the rule below gives for sixteen = m.
+      if (!clear_of_hundreds || m % 10 != 0) return false;
+    }
     sixteen = m;
   }
   // The digits of step 3.2 are those of floor(y) / 10, and trunc((q(k-15) - h) + c) is
