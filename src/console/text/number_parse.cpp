@@ -193,12 +193,11 @@ ParsedInteger ParseInteger(std::string_view token) {
 ParsedReal ParseReal(std::string_view token) {
   const std::size_t size = token.size();
   std::size_t i = 0;
-  // Step 1: an optional sign.
-  bool negative = false;
-  if (i < size && (token[i] == '+' || token[i] == '-')) {
-    negative = token[i] == '-';
-    ++i;
-  }
+  // Step 1: an optional sign, taken without a branch (whether a token has one is as good
+  // as random).
+  const char first = size > 0 ? token[0] : '\0';
+  const bool negative = first == '-';
+  i += (negative || first == '+') ? 1 : 0;
   const std::size_t mantissa_start = i;
   // Step 2: the digits before the point.
   DecimalAccumulator mantissa;
@@ -220,10 +219,9 @@ ParsedReal ParseReal(std::string_view token) {
   std::int32_t n = 0;
   if (i < size && (token[i] == 'E' || token[i] == 'e')) {
     ++i;
-    if (i < size && (token[i] == '+' || token[i] == '-')) {
-      exponent_negative = token[i] == '-';
-      ++i;
-    }
+    const char exponent_sign = i < size ? token[i] : '\0';
+    exponent_negative = exponent_sign == '-';
+    i += (exponent_negative || exponent_sign == '+') ? 1 : 0;
     if (i >= size || !IsDigit(token[i])) return {0, Position(i)};
     if (size - i <= 8 && size >= 8) {
       // The exponent ends the token: its last eight bytes hold it, read in one step. Eight
