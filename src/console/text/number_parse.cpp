@@ -217,7 +217,9 @@ ParsedReal ParseReal(std::string_view token) {
   // Step 5: the exponent.
   bool exponent_negative = false;
   std::int32_t n = 0;
-  if (i < size && (token[i] == 'E' || token[i] == 'e')) {
+  // One test for both letters (only E and e become e with bit 5 set): which of them a
+  // token has is as good as random.
+  if (i < size && (token[i] | 0x20) == 'e') {
     ++i;
     const char exponent_sign = i < size ? token[i] : '\0';
     exponent_negative = exponent_sign == '-';
