@@ -12,7 +12,8 @@ BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 CLANG ?= clang
 CLANGXX ?= clang++
 
-.PHONY: all build run test test-requirements bench fuzz fuzz-long install clean
+.PHONY: all build run test test-requirements bench fuzz fuzz-long install clean soft test-soft \
+	aarch64 test-aarch64
 
 all: build
 
@@ -47,6 +48,34 @@ test: test-requirements
 	@$(call configure,-DNEWTON_TESTS=ON)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# x86-64 on the software 80-bit arithmetic (the one other processors use), beside the x87 build.
+SOFT_BUILD ?= build-soft
+soft:
+	@$(call configure_soft,-DNEWTON_TESTS=OFF)
+	cmake --build $(SOFT_BUILD) -j $(JOBS) --target newton-calc
+
+test-soft: test-requirements
+	@$(call configure_soft,-DNEWTON_TESTS=ON)
+	cmake --build $(SOFT_BUILD) -j $(JOBS)
+	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+configure_soft = cmake -S . -B $(SOFT_BUILD) -DCMAKE_BUILD_TYPE=Release -DNEWTON_SOFT_ARITHMETIC=ON \
+	  $(1) $(CMAKE_FLAGS) || { rm -f $(SOFT_BUILD)/CMakeCache.txt; exit 1; }
+
+# aarch64 Linux, cross-built (g++-aarch64-linux-gnu); its tests run under qemu-aarch64.
+AARCH64_BUILD ?= build-aarch64
+configure_aarch64 = cmake -S . -B $(AARCH64_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake $(1) $(CMAKE_FLAGS) \
+	  || { rm -f $(AARCH64_BUILD)/CMakeCache.txt; exit 1; }
+aarch64:
+	@$(call configure_aarch64,-DNEWTON_TESTS=OFF)
+	cmake --build $(AARCH64_BUILD) -j $(JOBS) --target newton-calc
+
+test-aarch64:
+	@$(call configure_aarch64,-DNEWTON_TESTS=ON)
+	cmake --build $(AARCH64_BUILD) -j $(JOBS)
+	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The benchmarks, then the whole-process figure against a minimal C program.
 bench:

@@ -3,7 +3,9 @@
 // Runs the two alternately (after a warm-up) and prints the median wall time of each, the
 // median of the ratios of each pair of neighbouring runs (which a change in the machine's
 // load between runs moves far less than a ratio of medians), and the same for the peak
-// resident memory.
+// resident memory. Also the counts behind the time: page faults of each process (from
+// its rusage; one anonymous page fault costs several microseconds) and its system calls
+// from exec to exit (counted under ptrace, loader included).
 //
 // The peak is read from the child's own /proc status (VmHWM) when it stops at its exit
 // under ptrace, in separate runs: ru_maxrss would include the parent's memory, which the
@@ -32,6 +34,7 @@ constexpr char kInput[] = "1\n1\n0.5\n3\n\n";
 struct Measurement {
   double seconds = 0;
   int status = 0;
+  long page_faults = 0;
   std::string output;
 };
 
@@ -68,14 +71,21 @@ Measurement RunOnce(const char* path) {
   char buffer[4096];
   for (ssize_t n; (n = read(out_pipe[0], buffer, sizeof buffer)) > 0;) m.output.append(buffer, n);
   close(out_pipe[0]);
-  waitpid(pid, &m.status, 0);
+  rusage usage{};
+  wait4(pid, &m.status, 0, &usage);
   m.seconds = Now() - start;
+  m.page_faults = usage.ru_minflt + usage.ru_majflt;
   posix_spawn_file_actions_destroy(&actions);
   return m;
 }
 
-// VmHWM of the process image that `path` runs as, in KiB (0 when it cannot be read).
-long PeakResidentKib(const char* path) {
+struct Footprint {
+  long peak_kib = 0;      // VmHWM, 0 when it cannot be read
+  long system_calls = 0;  // from the exec to the exit, loader included
+};
+
+// The footprint of the process image that `path` runs as.
+Footprint MeasureFootprint(const char* path) {
   int in_pipe[2];
   if (pipe(in_pipe) != 0) std::exit(2);
   if (write(in_pipe[1], kInput, sizeof kInput - 1) != sizeof kInput - 1) std::exit(2);
@@ -93,28 +103,35 @@ long PeakResidentKib(const char* path) {
     _exit(127);
   }
   close(in_pipe[0]);
-  long peak = 0;
+  Footprint footprint;
+  long syscall_stops = 0;
   int status = 0;
   waitpid(pid, &status, 0);  // stopped at its exec
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
-  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+         reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_TRACESYSGOOD));
+  ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
   while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
-    if ((status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+    if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+      ++syscall_stops;  // one at the entry of a call, one at its return
+      ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+    } else if ((status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
       const std::string file = "/proc/" + std::to_string(pid) + "/status";
       if (FILE* f = std::fopen(file.c_str(), "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, f))
-          if (std::sscanf(line, "VmHWM: %ld", &peak) == 1) break;
+          if (std::sscanf(line, "VmHWM: %ld", &footprint.peak_kib) == 1) break;
         std::fclose(f);
       }
       ptrace(PTRACE_CONT, pid, nullptr, nullptr);
     } else {
       // Pass on any other signal the child receives.
-      ptrace(PTRACE_CONT, pid, nullptr,
+      ptrace(PTRACE_SYSCALL, pid, nullptr,
              reinterpret_cast<void*>(static_cast<long>(WSTOPSIG(status))));
     }
   }
-  return peak;
+  // exit_group has an entry and no return.
+  footprint.system_calls = (syscall_stops + 1) / 2;
+  return footprint;
 }
 
 double Median(std::vector<double> v) {
@@ -138,20 +155,34 @@ int main(int argc, char** argv) {
   const bool same_bytes = first_ours.output == first_peer.output;
   for (int i = 0; i < 20; ++i) RunOnce(ours), RunOnce(peer);  // warm-up: page cache, loader
 
-  std::vector<double> ours_s, peer_s, time_ratios;
+  std::vector<double> ours_s, peer_s, time_ratios, ours_faults, peer_faults;
   bool ours_ok = true;
   for (int i = 0; i < runs; ++i) {
-    const Measurement a = RunOnce(ours), b = RunOnce(peer);
+    // Each goes first in every other pair: the second of two runs finds warmer caches.
+    Measurement a, b;
+    if (i % 2 == 0) {
+      a = RunOnce(ours);
+      b = RunOnce(peer);
+    } else {
+      b = RunOnce(peer);
+      a = RunOnce(ours);
+    }
     ours_ok &= WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0;
     ours_s.push_back(a.seconds);
     peer_s.push_back(b.seconds);
     time_ratios.push_back(a.seconds / b.seconds);
+    ours_faults.push_back(static_cast<double>(a.page_faults));
+    peer_faults.push_back(static_cast<double>(b.page_faults));
   }
   // The peak moves by a few pages from run to run with what the kernel maps ahead of a
-  // page fault from the page cache: the median of 15 pairs.
+  // page fault from the page cache: the median of 101 pairs.
   std::vector<double> ours_peaks, peer_peaks, memory_ratios;
-  for (int i = 0; i < 15; ++i) {
-    const long a = PeakResidentKib(ours), b = PeakResidentKib(peer);
+  long ours_calls = 0, peer_calls = 0;
+  for (int i = 0; i < 101; ++i) {
+    const Footprint fa = MeasureFootprint(ours), fb = MeasureFootprint(peer);
+    const long a = fa.peak_kib, b = fb.peak_kib;
+    ours_calls = fa.system_calls;
+    peer_calls = fb.system_calls;
     ours_peaks.push_back(static_cast<double>(a));
     peer_peaks.push_back(static_cast<double>(b));
     if (b > 0) memory_ratios.push_back(static_cast<double>(a) / static_cast<double>(b));
@@ -174,5 +205,9 @@ int main(int argc, char** argv) {
       "  peak resident      newton-calc %8ld KiB  minimal C %8ld KiB  pair ratio %.3f"
       "  (target <= 1.05: %s)\n",
       ours_peak, peer_peak, memory_ratio, memory_ratio <= 1.05 ? "met" : "MISSED");
+  std::printf("  page faults        newton-calc %8.0f      minimal C %8.0f      (medians)\n",
+              Median(ours_faults), Median(peer_faults));
+  std::printf("  system calls       newton-calc %8ld      minimal C %8ld      (exec to exit)\n",
+              ours_calls, peer_calls);
   return 0;
 }

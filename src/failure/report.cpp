@@ -13,11 +13,11 @@ namespace {
 // is written at its line end; otherwise the bytes wait until the buffer is full or the
 // stream is flushed in the exit steps.
 struct ReportStream {
-  char buffer[256];
+  char buffer[256] = {};
   std::size_t count = 0;
   bool on_device = false;
 };
-ReportStream stream;
+constinit ReportStream stream;  // zero-filled at load: no start-up code
 
 // The stack's extent: frames outside it are not followed. Asked for only when a report is
 // written, so that a run without an error does not pay for it.

@@ -19,22 +19,44 @@ struct ExtendedPair {
   Extended lo;
 };
 
+// The exact sum when |a| >= |b| (or a = 0).
+inline ExtendedPair FastTwoSum(Extended a, Extended b) {
+#if defined(NEWTON_SOFT_EXTENDED)
+  // The software arithmetic forms the same exact pair in one step, where it applies.
+  if (const auto exact = arith::soft::ExactOrderedSum(a.Bits(), b.Bits()); exact.decided)
+    return {Extended::FromBits(exact.hi), Extended::FromBits(exact.lo)};
+#endif
+  const Extended sum = a + b;
+  return {sum, b - (sum - a)};
+}
+
 // The exact sum of two values as a pair, for any magnitudes.
 inline ExtendedPair TwoSum(Extended a, Extended b) {
+#if defined(NEWTON_SOFT_EXTENDED)
+  // The software arithmetic tells the larger magnitude from the bits, without an operation:
+  // then the shorter form gives the same exact pair.
+  switch (arith::soft::OrderOfMagnitudes(a.Bits(), b.Bits())) {
+    case arith::soft::MagnitudeOrder::kFirstLarger:
+      return FastTwoSum(a, b);
+    case arith::soft::MagnitudeOrder::kSecondLarger:
+      return FastTwoSum(b, a);
+    case arith::soft::MagnitudeOrder::kUndecided:
+      break;
+  }
+#endif
   const Extended sum = a + b;
   const Extended b_part = sum - a;
   const Extended error = (a - (sum - b_part)) + (b - b_part);
   return {sum, error};
 }
 
-// The exact sum when |a| >= |b| (or a = 0).
-inline ExtendedPair FastTwoSum(Extended a, Extended b) {
-  const Extended sum = a + b;
-  return {sum, b - (sum - a)};
-}
-
 // The exact product of two values as a pair, barring underflow.
 inline ExtendedPair TwoProduct(Extended a, Extended b) {
+#if defined(NEWTON_SOFT_EXTENDED)
+  // The software arithmetic forms the same exact pair in one step, where it applies.
+  if (const auto exact = arith::soft::ExactProduct(a.Bits(), b.Bits()); exact.decided)
+    return {Extended::FromBits(exact.hi), Extended::FromBits(exact.lo)};
+#endif
   constexpr Extended kSplitter = 0x1p32L + 1.0L;
   const auto split = [&](Extended v, Extended& high, Extended& low) {
     const Extended t = kSplitter * v;

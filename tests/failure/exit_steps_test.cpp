@@ -29,7 +29,11 @@ void Say(const char* text) {
 // A read of an address that is never mapped, out of sight of the sanitizers.
 void TouchUnmappedMemory() {
   std::uintptr_t value = 16;
+#if defined(__aarch64__)
+  asm volatile("ldr %0, [%0]" : "+r"(value) : : "memory");
+#else
   asm volatile("movq (%0), %0" : "+r"(value) : : "memory");
+#endif
 }
 
 // Under AddressSanitizer a diversion onto the fault handler's own stack draws a warning of

@@ -55,11 +55,13 @@ TEST(FaultMapping, EveryKindHasItsNumberAndClearFlag) {
 // The faults themselves. The operands come through volatile objects, so that nothing is
 // computed while compiling; the integer division and the memory read are written as
 // instructions, so that the sanitizers do not stop them first.
+volatile int depth_limit = 1 << 30;
+
+#if defined(__x86_64__)
 volatile long double x87_zero = 0.0L, x87_one = 1.0L, x87_huge = 1e4000L;
 volatile long double x87_result;
 volatile double sse_zero = 0.0, sse_one = 1.0;
 volatile double sse_result;
-volatile int depth_limit = 1 << 30;
 
 void DivideByZeroOnTheX87() {
   x87_result = x87_one / x87_zero;
@@ -83,6 +85,15 @@ void ReadUnmappedMemory() {
   std::uintptr_t value = 16;
   asm volatile("movq (%0), %0" : "+r"(value) : : "memory");
 }
+#elif defined(__aarch64__)
+// The software 80-bit arithmetic raises its own errors there, and an integer division by
+// zero does not fault: the processor faults are those of memory and instructions.
+void ReadUnmappedMemory() {
+  std::uintptr_t value = 16;
+  asm volatile("ldr %0, [%0]" : "+r"(value) : : "memory");
+}
+void ExecuteAnUndefinedInstruction() { asm volatile("udf #0"); }
+#endif
 
 int Recurse(int depth) {
   volatile char frame_filler[512];
@@ -112,11 +123,15 @@ TEST(FaultMappingDeathTest, RealFaultsEndWithTheirReportAndExitCode) {
     int number;
   };
   const Case cases[] = {
+#if defined(__x86_64__)
       {"x87 division by zero", DivideByZeroOnTheX87, 200},
       {"SSE division by zero", DivideByZeroOnTheSse, 200},
       {"integer division by zero", DivideAnIntegerByZero, 200},
       {"x87 invalid operation", InvalidOperationOnTheX87, 207},
       {"x87 overflow", OverflowOnTheX87, 205},
+#elif defined(__aarch64__)
+      {"illegal instruction", ExecuteAnUndefinedInstruction, 216},
+#endif
       {"access violation", ReadUnmappedMemory, 216},
       {"stack overflow", OverflowTheStack, 202},
   };

@@ -126,6 +126,8 @@ TEST(DialogueRun, TextsInTheLocalesCharset) {
       "mkdir -p '" + dir + "' && localedef -i ru_RU -f KOI8-R '" + dir +
       "/ru_RU.KOI8-R' >/dev/null 2>&1 && echo made");
   if (made != "made\n") GTEST_SKIP() << "cannot build a KOI8-R locale here";
+  // The cross C library that the emulator runs with comes without its gconv modules.
+  if (std::string(NEWTON_EMULATOR) != "") GTEST_SKIP() << "no charset conversion under emulation";
   const auto run = RunProgram("1\n1\n0.5\n0\n\n", {"LOCPATH=" + dir, "LANG=ru_RU.KOI8-R"});
   EXPECT_EQ(run.exit_code, 0);
   // "Введите" in KOI8-R.

@@ -23,7 +23,7 @@ std::vector<std::string> ReportAddresses(const std::string& output) {
 // The routine names addr2line gives for the report's addresses (line 1 included).
 std::vector<std::string> ResolvedRoutines(const std::string& output) {
   const auto addresses = ReportAddresses(output);
-  std::string command = "addr2line -f -e '" + testing_support::ProgramPath() + "'";
+  std::string command = NEWTON_ADDR2LINE " -f -e '" NEWTON_CALC_BINARY "'";
   for (const auto& a : addresses) command += " 0x" + a;
   std::istringstream lines(testing_support::Shell(command + " 2>&1"));
   std::vector<std::string> names;
@@ -37,7 +37,8 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST(ReportAddresses, ResolveToTheCallChain) {
-  if (testing_support::Shell("command -v addr2line").empty()) GTEST_SKIP() << "no addr2line";
+  if (testing_support::Shell("command -v " NEWTON_ADDR2LINE).empty())
+    GTEST_SKIP() << "no " NEWTON_ADDR2LINE;
   struct Case {
     std::string input;
     std::vector<std::string> routines;

@@ -271,9 +271,13 @@ TEST(TerminalSignals, ContinueAfterSigstopTakesTheSettingsAgain) {
 // settings put back before the signal takes its effect.
 TEST(TerminalSignals, EveryEndingSignalGivesTheTerminalBackFirst) {
   const std::string kModesSet = "\x1b[>27u\x1b=", kModesReset = "\x1b>\x1b[<u";
-  for (const int signal_number :
-       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-        SIGABRT, SIGTRAP, SIGSYS, SIGPWR, SIGIO, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
+  const bool emulated = !std::string(NEWTON_EMULATOR).empty();
+  std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2,
+                              SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT, SIGTRAP,
+                              SIGSYS,  SIGPWR,  SIGIO,   SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5};
+  // An emulator keeps the highest real-time signal for itself.
+  if (!emulated) signals.push_back(SIGRTMAX);
+  for (const int signal_number : signals) {
     EnhancedTerminal terminal;
     ASSERT_TRUE(terminal.Started());
     ASSERT_TRUE(terminal.WaitFor("\x1b[?u"));
@@ -284,7 +288,9 @@ TEST(TerminalSignals, EveryEndingSignalGivesTheTerminalBackFirst) {
     const int status = terminal.WaitForEnd();
     ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signal_number) << ": status " << status;
     EXPECT_EQ(WTERMSIG(status), signal_number);
-    const std::string& out = terminal.Output();
+    std::string out = terminal.Output();
+    // An emulator reports a signal that dumps core on the terminal after the program's end.
+    if (emulated && out.rfind("qemu: ") != std::string::npos) out.erase(out.rfind("qemu: "));
     ASSERT_GE(out.size(), kModesReset.size());
     EXPECT_EQ(out.substr(out.size() - kModesReset.size()), kModesReset)
         << strsignal(signal_number);

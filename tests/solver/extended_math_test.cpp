@@ -22,9 +22,12 @@ using solver::ExpExtended;
 using solver::LnExtended;
 using testing_support::RunUnderProgramSettings;
 
+// The 80 bits in hexadecimal, sign and exponent first.
 std::string Hex(Extended v) {
+  const arith::Extended80Bits bits = arith::ExtendedBits(v);
   char text[64];
-  std::snprintf(text, sizeof text, "%La", v);
+  std::snprintf(text, sizeof text, "%04X:%016llX", bits.sign_exponent,
+                static_cast<unsigned long long>(bits.significand));
   return text;
 }
 
@@ -34,8 +37,10 @@ bool SameBits(Extended a, Extended b) {
 }
 
 std::uint16_t ControlWord() {
-  std::uint16_t word;
+  std::uint16_t word = 0;
+#if defined(__x86_64__) || defined(__i386__)
   asm volatile("fnstcw %0" : "=m"(word));
+#endif
   return word;
 }
 
@@ -95,7 +100,8 @@ TEST(ExtendedMathDeathTest, StaysQuietUnderTheProgramSettings) {
 }
 
 TEST(ExtendedMathDeathTest, ExpBeyondTheRangeFaultsInsideItself) {
-  for (const Extended x : {kLeastBeyondRange, 11356.53L, 20000.0L, 1e4000L}) {
+  for (const Extended x :
+       std::initializer_list<Extended>{kLeastBeyondRange, 11356.53L, 20000.0L, 1e4000L}) {
     SCOPED_TRACE(Hex(x));
     EXPECT_EXIT(RunUnderProgramSettings([x] {
                   volatile Extended result = ExpExtended(x);

@@ -29,7 +29,7 @@ CountedRun CountSteps(Real b) {
     const Real dfb = StoreReal(solver::ExpExtended(-Wide(b)) * -1.0L + Wide(b) * 2.0L);
     const Real step = StoreReal(Wide(fb) / dfb);
     b = StoreReal(Wide(before) - step);
-    if (std::fabs(Wide(step)) <= std::fabs(Wide(b) * 1.0e-6L)) return {b, steps};
+    if (Magnitude(Wide(step)) <= Magnitude(Wide(b) * 1.0e-6L)) return {b, steps};
   }
 }
 

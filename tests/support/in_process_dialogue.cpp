@@ -1,5 +1,9 @@
 #include "support/in_process_dialogue.h"
 
+#if defined(NEWTON_SOFT_EXTENDED)
+#include "arith/soft/soft_fault.h"
+#endif
+
 #include <fcntl.h>
 #include <setjmp.h>
 #include <signal.h>
@@ -47,10 +51,15 @@ void EndRun(int exit_code) {
 // The environment a C++ program starts with: all exceptions masked, 64-bit significand,
 // round to nearest, no pending flags.
 void RestoreDefaultFloatingPoint() {
+#if defined(__x86_64__) || defined(__i386__)
   const std::uint16_t control = 0x037F;
   const std::uint32_t mxcsr = 0x1F80;
   asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
   asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+#endif
+#if defined(NEWTON_SOFT_EXTENDED)
+  arith::soft::SetFaultsTrap(false);
+#endif
 }
 
 struct SavedSignals {

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
 #include "platform/fault_handler.h"
+#include "real.h"
 #include "support/function_bounds.h"
 
 namespace testing_support {
@@ -26,14 +28,19 @@ struct NamedFunction {
 NamedFunction known_functions[] = {
     {"FUNC", "FUNC", {}},
     {"NEWTON", "NEWTON", {}},
-    {"ExpExtended", "_ZN6solver11ExpExtendedEe", {}},
-    {"LnExtended", "_ZN6solver10LnExtendedEe", {}},
+    {"ExpExtended", "_ZN6solver11ExpExtendedE", {}},
+    {"LnExtended", "_ZN6solver10LnExtendedE", {}},
 };
 
 // Looked up only when a report needs describing, with one reading of the symbol table.
 void FindKnownFunctions() {
   std::vector<std::string> symbols;
-  for (const auto& function : known_functions) symbols.emplace_back(function.symbol);
+  for (const auto& function : known_functions) {
+    // The solver's functions of Extended: its mangled name ends theirs (typeid names are
+    // mangled type names).
+    const std::string symbol = function.symbol;
+    symbols.push_back(symbol.back() == 'E' ? symbol + typeid(Extended).name() : symbol);
+  }
   const std::vector<FunctionBounds> bounds = FindFunctions(symbols);
   for (std::size_t i = 0; i < bounds.size(); ++i) known_functions[i].bounds = bounds[i];
 }
@@ -45,13 +52,22 @@ const char* RoutineOf(std::uintptr_t location) {
 }
 
 // The routine that a frame belongs to, from the call just before its return location
-// (a direct call: E8 and a 32-bit displacement).
+// (a direct call: E8 and a 32-bit displacement on x86-64, BL on aarch64).
 const char* RoutineOfFrame(std::uintptr_t return_location) {
+#if defined(__aarch64__)
+  std::uint32_t call;
+  std::memcpy(&call, reinterpret_cast<const void*>(return_location - 4), sizeof call);
+  if ((call & 0xFC000000u) != 0x94000000u) return "unknown";
+  // imm26, a signed count of instructions from the call.
+  const auto offset = static_cast<std::int32_t>(call << 6) >> 6;
+  return RoutineOf(return_location - 4 + static_cast<std::intptr_t>(offset) * 4);
+#else
   const auto* call = reinterpret_cast<const unsigned char*>(return_location - 5);
   if (call[0] != 0xE8) return "unknown";
   std::int32_t displacement;
   std::memcpy(&displacement, call + 1, sizeof displacement);
   return RoutineOf(return_location + static_cast<std::intptr_t>(displacement));
+#endif
 }
 
 void DescribeAndEnd(int exit_code) {

@@ -236,6 +236,10 @@ int TmuxSession::ProgramPid() {
       ReadWhole("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children"));
   for (int child; children >> child;) {
     if (ReadWhole("/proc/" + std::to_string(child) + "/comm") == "newton-calc\n") return child;
+    // Under an emulator the process is the emulator running the program.
+    if (ReadWhole("/proc/" + std::to_string(child) + "/cmdline").find("/newton-calc") !=
+        std::string::npos)
+      return child;
   }
   return 0;
 }

@@ -21,10 +21,12 @@ class StreamKeyInput final : public KeyInput {
 
  private:
   platform::StandardHandle handle_;
-  std::uint8_t buffer_[4096];
   std::size_t begin_ = 0, end_ = 0;
   bool after_cr_ = false;  // an LF right after a CR belongs to the same Enter
   bool ended_ = false;
+  // After the counters, so that a run touches only the start of the object; a typed
+  // line is at most 254 bytes.
+  std::uint8_t buffer_[1024];
 };
 
 }  // namespace console

@@ -45,9 +45,11 @@ class PowersOfTen {
   int filled_ = 0;
   Extended power_[kLargestFinite + 1]{};
 };
-// Zero-filled at load time: no start-up code touches it. On a page boundary, so that the
-// count and the first 255 powers share one page.
-alignas(4096) constinit PowersOfTen powers_of_ten;
+// Zero-filled at load time: no start-up code touches it. Not aligned to a page: that
+// alignment would be the whole .bss section's, which would then leave the page it shares
+// with .data for a page of its own, one more page fault in every run; unaligned, the
+// count and the first powers share a page with other small variables.
+constinit PowersOfTen powers_of_ten;
 
 Extended PowerOfTen(std::int32_t n) { return powers_of_ten.Get(n); }
 

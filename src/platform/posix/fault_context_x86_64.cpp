@@ -4,28 +4,13 @@
 #include <cstring>
 
 #include "platform/posix/fault_context.h"
+#include "platform/x86_fault_flags.h"
 
 namespace platform {
 namespace {
 
-using failure::FaultKind;
-
-// x87 status word and MXCSR flags.
-constexpr unsigned kInvalid = 0x01, kDenormal = 0x02, kZeroDivide = 0x04, kOverflow = 0x08,
-                   kUnderflow = 0x10, kInexact = 0x20, kStackFault = 0x40;
 // The trap numbers of an x87 fault and of an SSE fault.
 constexpr long kTrapX87 = 16, kTrapSimd = 19;
-
-FaultKind KindOfFloatingPointFlags(unsigned flags, bool stack_fault) {
-  if (flags & kInvalid)
-    return stack_fault ? FaultKind::kFloatStackCheck : FaultKind::kFloatInvalidOperation;
-  if (flags & kZeroDivide) return FaultKind::kFloatDivideByZero;
-  if (flags & kOverflow) return FaultKind::kFloatOverflow;
-  if (flags & kUnderflow) return FaultKind::kFloatUnderflow;
-  if (flags & kDenormal) return FaultKind::kFloatDenormalOperand;
-  if (flags & kInexact) return FaultKind::kFloatInexactResult;
-  return FaultKind::kOtherError;
-}
 
 }  // namespace
 
@@ -41,12 +26,12 @@ InterruptedState ReadInterruptedState(int signal_number, void* context) {
     // The x87 reports a fault at its next instruction; the faulting one is the
     // processor's last floating-point instruction pointer.
     const unsigned flags = fpu->swd & ~fpu->cwd & 0x3F;
-    state.floating_point_kind = KindOfFloatingPointFlags(flags, (fpu->swd & kStackFault) != 0);
+    state.floating_point_kind = KindOfX86FaultFlags(flags, (fpu->swd & kX87StackFault) != 0);
     state.has_floating_point_kind = true;
     state.location = static_cast<std::uintptr_t>(fpu->rip);
   } else if (registers[REG_TRAPNO] == kTrapSimd) {
     const unsigned flags = fpu->mxcsr & ~(fpu->mxcsr >> 7) & 0x3F;
-    state.floating_point_kind = KindOfFloatingPointFlags(flags, false);
+    state.floating_point_kind = KindOfX86FaultFlags(flags);
     state.has_floating_point_kind = true;
   }
   return state;

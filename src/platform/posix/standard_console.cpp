@@ -29,11 +29,17 @@ constexpr char kNormalKeypad[] = "\x1b>";
 
 // Static storage for the chosen devices: bound once, never freed, nothing allocated.
 constinit LocaleCharset charset;
-alignas(TerminalDevice) unsigned char device_storage[sizeof(TerminalDevice)];
-alignas(CellScreen) unsigned char cell_screen_storage[sizeof(CellScreen)];
-alignas(StreamScreen) unsigned char stream_screen_storage[sizeof(StreamScreen)];
-alignas(TerminalKeyInput) unsigned char terminal_keys_storage[sizeof(TerminalKeyInput)];
-alignas(StreamKeyInput) unsigned char stream_keys_storage[sizeof(StreamKeyInput)];
+// In one object, in this order: the terminal's devices first (the large one among them),
+// the stream devices last and side by side, so that a run through pipes writes them on as
+// few pages as it can, next to the small variables that follow.
+struct DeviceStorage {
+  alignas(TerminalDevice) unsigned char device[sizeof(TerminalDevice)];
+  alignas(CellScreen) unsigned char cell_screen[sizeof(CellScreen)];
+  alignas(TerminalKeyInput) unsigned char terminal_keys[sizeof(TerminalKeyInput)];
+  alignas(StreamKeyInput) unsigned char stream_keys[sizeof(StreamKeyInput)];
+  alignas(StreamScreen) unsigned char stream_screen[sizeof(StreamScreen)];
+};
+constinit DeviceStorage storage{};
 
 }  // namespace
 
@@ -52,16 +58,16 @@ void BindStandardConsole() {
   if (output_is_terminal && controls) {
     int rows = 0, columns = 0;
     TerminalDevice::QuerySize(kStandardOutput, rows, columns);
-    auto* device = new (device_storage) TerminalDevice(kStandardOutput, rows, columns, charset);
-    screen = new (cell_screen_storage) CellScreen(*device);
+    auto* device = new (storage.device) TerminalDevice(kStandardOutput, rows, columns, charset);
+    screen = new (storage.cell_screen) CellScreen(*device);
   } else {
-    screen = new (stream_screen_storage) StreamScreen(kStandardOutput, charset);
+    screen = new (storage.stream_screen) StreamScreen(kStandardOutput, charset);
   }
 
   KeyInput* keys = nullptr;
   if (input_is_terminal) {
     auto* terminal_keys =
-        new (terminal_keys_storage) TerminalKeyInput(kStandardInput, SessionCharacters());
+        new (storage.terminal_keys) TerminalKeyInput(kStandardInput, SessionCharacters());
     terminal_keys->SetSingleByteInput(charset.SingleByteInput());
     // Asked of the terminal the keys come from, whatever standard output is.
     if (controls && ModeTerminal() >= 0) {
@@ -70,7 +76,7 @@ void BindStandardConsole() {
     }
     keys = terminal_keys;
   } else {
-    keys = new (stream_keys_storage) StreamKeyInput(platform::StandardHandle::kInput);
+    keys = new (storage.stream_keys) StreamKeyInput(platform::StandardHandle::kInput);
   }
   BindConsole(*screen, *keys);
 }

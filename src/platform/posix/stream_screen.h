@@ -23,9 +23,11 @@ class StreamScreen final : public Screen {
   void Send();
   int fd_;
   const LocaleCharset* charset_;
-  char pending_[4096];
   std::size_t count_ = 0;
   bool failed_ = false;  // a failed write ends the output; the program goes on
+  // After the counters, so that a run touches only the start of the object. 1 KiB holds
+  // all that the dialogue writes between two reads, transcoded (under 800 bytes).
+  char pending_[1024];
 };
 
 }  // namespace console

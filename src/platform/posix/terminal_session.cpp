@@ -26,8 +26,8 @@ struct SavedTerminal {
 
 // Mode bytes, in the order of AddTerminalMode.
 struct ModeBytes {
-  char enter[16];
-  char leave[16];
+  char enter[16] = {};
+  char leave[16] = {};
   std::size_t enter_size = 0, leave_size = 0;
 };
 
@@ -35,13 +35,14 @@ struct ModeBytes {
 SavedTerminal saved[2];
 int saved_count = 0;
 int mode_fd = -1;
-ModeBytes modes[4];
+constinit ModeBytes modes[4];  // zero-filled at load: no start-up code
 int mode_count = 0;
 bool discard_input = false;
 TerminalCharacters characters;
 volatile sig_atomic_t given_back = 1;  // nothing to give back until a session begins
 volatile sig_atomic_t ended = 0;
 volatile sig_atomic_t resume_count = 0;
+bool begun = false;  // no session, no handlers of its own: the end has nothing to do
 
 // Async-signal-safe: write() and poll() only; a terminal that cannot take the bytes
 // (non-blocking and full) gets a bounded wait.
@@ -131,6 +132,7 @@ bool SameTerminal(int fd_a, int fd_b) {
 
 bool BeginTerminalSession(int input_fd, int output_fd) {
   if (saved_count > 0) return true;
+  begun = true;
   platform::InstallTerminalSignals({GiveBack, TakeAgain});
   const platform::HeldSignals held;  // the settings change while the signals wait
 
@@ -177,6 +179,7 @@ unsigned TerminalResumeCount() {
 }
 
 void EndTerminalSession() {
+  if (!begun) return;  // a run through pipes: two system calls fewer at every end
   const platform::HeldSignals held;
   ended = 1;
   GiveBack();

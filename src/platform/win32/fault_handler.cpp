@@ -13,6 +13,7 @@
 
 #include "failure/fault_kinds.h"
 #include "failure/runtime_error.h"
+#include "platform/x86_fault_flags.h"
 
 namespace platform {
 namespace {
@@ -27,9 +28,6 @@ constexpr DWORD kFloatMultipleTraps = 0xC00002B5;
 // The diverted thread raises the error here: the faulting stack may have no room left.
 alignas(16) unsigned char diversion_stack[64 * 1024];
 
-// x87 status word and MXCSR flags.
-constexpr unsigned kInvalid = 0x01, kDenormal = 0x02, kZeroDivide = 0x04, kOverflow = 0x08,
-                   kUnderflow = 0x10, kInexact = 0x20;
 // Pending flags, stack fault, error summary and busy: what clearing the fault state clears.
 constexpr WORD kStatusFaultBits = 0x80FF;
 // The top-of-stack field: the diverted code starts with an empty register stack.
@@ -37,16 +35,6 @@ constexpr WORD kStatusTopBits = 0x3800;
 
 // Offsets in the FXSAVE image that the context carries as its extended registers.
 constexpr std::size_t kFxStatusWord = 2, kFxTagWord = 4, kFxInstructionPointer = 8, kFxMxcsr = 24;
-
-FaultKind KindOfSimdFlags(unsigned flags) {
-  if (flags & kInvalid) return FaultKind::kFloatInvalidOperation;
-  if (flags & kZeroDivide) return FaultKind::kFloatDivideByZero;
-  if (flags & kOverflow) return FaultKind::kFloatOverflow;
-  if (flags & kUnderflow) return FaultKind::kFloatUnderflow;
-  if (flags & kDenormal) return FaultKind::kFloatDenormalOperand;
-  if (flags & kInexact) return FaultKind::kFloatInexactResult;
-  return FaultKind::kOtherError;
-}
 
 std::uint32_t MxcsrOf(const CONTEXT& context) {
   std::uint32_t mxcsr;
@@ -90,7 +78,7 @@ FaultKind KindOfStatus(DWORD code, const CONTEXT& context) {
     case kFloatMultipleTraps: {
       // An SSE fault: its kind is in the unmasked MXCSR flags, as the Linux build reads it.
       const std::uint32_t mxcsr = MxcsrOf(context);
-      return KindOfSimdFlags(mxcsr & ~(mxcsr >> 7) & 0x3F);
+      return KindOfX86FaultFlags(mxcsr & ~(mxcsr >> 7) & 0x3F);
     }
     default:
       return (code & 0xC0000000u) == 0xC0000000u ? FaultKind::kOtherError : FaultKind::kOther;

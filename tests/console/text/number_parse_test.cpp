@@ -119,7 +119,7 @@ TEST(ParseReal, MinusZeroIsNegativeZero) {
   const console::ParsedReal parsed = ParseReal("-0");
   EXPECT_EQ(parsed.error_position, 0);
   EXPECT_EQ(parsed.value, 0);
-  EXPECT_TRUE(std::signbit(parsed.value));
+  EXPECT_TRUE(arith::ExtendedBits(parsed.value).IsNegative());
 }
 
 // Every step rounds in 80 bits: m / 10^8 and then × 10^13 give 5432076293463999999.5,
@@ -134,7 +134,7 @@ TEST(ParseReal, RoundsAtEveryStep) {
 TEST(ParseReal, RangeOfTheIntermediateFormat) {
   const console::ParsedReal large = ParseReal("1e400");
   ASSERT_EQ(large.error_position, 0);
-  EXPECT_TRUE(std::isfinite(large.value));
+  EXPECT_LT(large.value, std::numeric_limits<Extended>::max());
   EXPECT_GT(large.value, Wide(DBL_MAX));
 
   const console::ParsedReal small = ParseReal("1e-400");
