@@ -8,10 +8,16 @@
 // FormatReal is measured against std::to_chars(double, scientific, 14) (the same 15
 // significant digits) and snprintf("%.14Le"); ParseReal against std::from_chars(double)
 // and strtold. A separate set of tokens near the 80-bit limits is reported on its own.
+// Beside the times of each side, the *Paired benchmarks measure the two sides of a ratio
+// in alternation, one pass over the whole mix each, and report the median of the ratios
+// of neighbouring passes: a change of the machine's load between the runs of two
+// separate benchmarks moves their ratio, much less that of passes a millisecond apart.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -200,6 +206,76 @@ void BM_StrtoldNearLimits(benchmark::State& state) {
   StrtoldOver(state, TokensNearLimits());
 }
 
+// One pass of each side over the whole mix, per pair.
+void FormatPass() {
+  char out[console::kRealTextWidth];
+  for (const double v : MixedValues()) {
+    console::FormatReal(v, out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+void ToCharsPass() {
+  char out[64];
+  for (const double v : MixedValues()) {
+    const auto result = std::to_chars(out, out + sizeof out, v, std::chars_format::scientific, 14);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(out);
+  }
+}
+void ParsePass() {
+  for (const std::string& token : MixedTokens()) {
+    console::ParsedReal parsed = console::ParseReal(token);
+    benchmark::DoNotOptimize(parsed);
+  }
+}
+void FromCharsPass() {
+  for (const std::string& token : MixedTokens()) {
+    double v = 0;
+    const auto result = std::from_chars(token.data(), token.data() + token.size(), v);
+    benchmark::DoNotOptimize(v);
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+// The median over 201 pairs of time(ours) / time(peer), the side that goes first
+// alternating from pair to pair.
+template <typename Ours, typename Peer>
+void PairedRatio(benchmark::State& state, Ours ours, Peer peer) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](auto pass) {
+    const auto start = Clock::now();
+    pass();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  constexpr int kPairs = 201;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    ours();  // warm both sides' code and data
+    peer();
+    ratios.clear();
+    for (int i = 0; i < kPairs; ++i) {
+      double t_ours = 0, t_peer = 0;
+      if (i % 2 == 0) {
+        t_ours = seconds(ours);
+        t_peer = seconds(peer);
+      } else {
+        t_peer = seconds(peer);
+        t_ours = seconds(ours);
+      }
+      ratios.push_back(t_ours / t_peer);
+    }
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + kPairs / 2, ratios.end());
+  state.counters["ratio"] = ratios[kPairs / 2];
+}
+
+void BM_FormatRealToCharsPaired(benchmark::State& state) {
+  PairedRatio(state, FormatPass, ToCharsPass);
+}
+void BM_ParseRealFromCharsPaired(benchmark::State& state) {
+  PairedRatio(state, ParsePass, FromCharsPass);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FormatReal)->Unit(benchmark::kMicrosecond);
@@ -210,3 +286,5 @@ BENCHMARK(BM_FromChars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Strtold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseRealNearLimits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrtoldNearLimits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormatRealToCharsPaired)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseRealFromCharsPaired)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -10,11 +10,13 @@
 
 namespace {
 
-const std::string kProgram = NEWTON_CALC_PATH;
+// The binary itself (under emulation the program is started through a script); readelf reads
+// the ELF of any processor.
+const std::string kProgram = NEWTON_CALC_BINARY;
 
 TEST(StartupFootprint, LinksNoExceptionRuntime) {
-  const std::string symbols = testing_support::Shell("nm " + kProgram + " 2>&1");
-  ASSERT_NE(symbols.find(" T main"), std::string::npos) << symbols;  // the table was read
+  const std::string symbols = testing_support::Shell("readelf -sW " + kProgram + " 2>&1");
+  ASSERT_NE(symbols.find(" main\n"), std::string::npos) << symbols;  // the table was read
   for (const char* name : {"__cxa_allocate_exception", "__gxx_personality_v0",
                            "_Unwind_RaiseException", "__cxa_demangle"})
     EXPECT_EQ(symbols.find(name), std::string::npos) << name << " is linked";

@@ -8,7 +8,9 @@
 namespace console {
 namespace {
 
-constexpr std::uint8_t kScanF1 = 59;
+constexpr std::uint8_t kScanF1 = 59;  // F1..F10 are 59..68
+constexpr std::uint8_t kScanF11 = 87;
+constexpr std::uint8_t kScanF12 = 88;
 
 std::uint8_t VirtualKeyOf(KeyModifier modifier) {
   switch (modifier) {
@@ -80,6 +82,8 @@ ScriptedKeyInput& ScriptedKeyInput::TwoByte(std::uint8_t scan_code) {
 }
 
 ScriptedKeyInput& ScriptedKeyInput::FunctionKey(int number) {
+  if (number == 11) return TwoByte(kScanF11);
+  if (number == 12) return TwoByte(kScanF12);
   return TwoByte(static_cast<std::uint8_t>(kScanF1 + number - 1));
 }
 

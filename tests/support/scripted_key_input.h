@@ -37,7 +37,7 @@ class ScriptedKeyInput final : public KeyInput {
   ScriptedKeyInput& Enter();
   // A key that gives no character (function keys): a two-byte key by its scan code.
   ScriptedKeyInput& TwoByte(std::uint8_t scan_code);
-  // F1..F10.
+  // F1..F12 (F11 and F12 do not follow F10's scan code).
   ScriptedKeyInput& FunctionKey(int number);
   // A key of the separate cursor and editing block (Home, End, arrows, Insert, Delete, Page
   // Up/Down): no character, the enhanced-key flag.

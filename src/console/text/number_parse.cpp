@@ -61,10 +61,13 @@ struct DigitRun {
   int count;
   std::uint32_t value;
 };
-DigitRun LeadingDigits(const char* bytes) {
+// `skip` (0..7) bytes at the start of the eight are passed over: the run begins after
+// them, and zero bytes, which are not digits, take their place at the end.
+inline __attribute__((always_inline)) DigitRun LeadingDigits(const char* bytes, int skip = 0) {
   std::uint64_t chunk;
   std::memcpy(&chunk, bytes, 8);
   if constexpr (std::endian::native == std::endian::big) chunk = __builtin_bswap64(chunk);
+  chunk >>= 8 * skip;
   constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u, kZeros = 0x3030303030303030u;
   // A byte is a digit when it is 0x3_ and stays 0x3_ with 6 added (0x3A..0x3F do not); a
   // carry out of a byte only disturbs the bytes after a non-digit, which do not count.
@@ -192,12 +195,11 @@ ParsedInteger ParseInteger(std::string_view token) {
 ParsedReal ParseReal(std::string_view token) {
   const std::size_t size = token.size();
   std::size_t i = 0;
-  // Step 1: an optional sign.
-  bool negative = false;
-  if (i < size && (token[i] == '+' || token[i] == '-')) {
-    negative = token[i] == '-';
-    ++i;
-  }
+  // Step 1: an optional sign, taken without a branch (whether a token has one is as good
+  // as random).
+  const char first = size > 0 ? token[0] : '\0';
+  const bool negative = first == '-';
+  i += (negative || first == '+') ? 1 : 0;
   const std::size_t mantissa_start = i;
   // Step 2: the digits before the point.
   DecimalAccumulator mantissa;
@@ -217,24 +219,38 @@ ParsedReal ParseReal(std::string_view token) {
   // Step 5: the exponent.
   bool exponent_negative = false;
   std::int32_t n = 0;
-  if (i < size && (token[i] == 'E' || token[i] == 'e')) {
+  // One test for both letters (only E and e become e with bit 5 set): which of them a
+  // token has is as good as random.
+  if (i < size && (token[i] | 0x20) == 'e') {
     ++i;
-    if (i < size && (token[i] == '+' || token[i] == '-')) {
-      exponent_negative = token[i] == '-';
-      ++i;
-    }
+    const char exponent_sign = i < size ? token[i] : '\0';
+    exponent_negative = exponent_sign == '-';
+    i += (exponent_negative || exponent_sign == '+') ? 1 : 0;
     if (i >= size || !IsDigit(token[i])) return {0, Position(i)};
-    for (; i < size && IsDigit(token[i]); ++i) n = AddExponentDigit(n, token[i] - '0');
+    if (size - i <= 8 && size >= 8) {
+      // The exponent ends the token: its last eight bytes hold it, read in one step. Eight
+      // digits stay below the limit of the count.
+      const DigitRun run =
+          LeadingDigits(token.data() + size - 8, static_cast<int>(8 - (size - i)));
+      n = static_cast<std::int32_t>(run.value);
+      i += static_cast<std::size_t>(run.count);
+    } else {
+      for (; i < size && IsDigit(token[i]); ++i) n = AddExponentDigit(n, token[i] - '0');
+    }
   }
   // Step 6: nothing may follow.
   if (i < size) return {0, Position(i)};
 
   Extended m = mantissa.Value();
   if (point) m = m / PowerOfTen(fraction_digits);
-  // Step 7: m × (-1) is exactly a change of sign; "-0" gives negative zero. A product by
-  // a factor chosen without a branch: the sign of a token is as good as random.
+  // Step 7 joins the last factor of step 8: m × (-1) is exactly a change of sign, and
+  // rounding to nearest is symmetric, so for s = ±1 (m × s) × T = m × (s × T) and
+  // (m × s) / T = m / (s × T), where s × T is exact, and the same holds across the first
+  // factor of a split; an overflow is one for either sign. The sign then costs nothing on
+  // the way from m to the result; "-0" still gives negative zero. Chosen without a branch:
+  // the sign of a token is as good as random.
   static constexpr Real kSign[2] = {1, -1};
-  m = m * Wide(kSign[negative]);
+  const Extended sign = Wide(kSign[negative]);
   // Step 8: scaling, in at most two factors; beyond the format's range 10^n overflows.
   constexpr std::int32_t kSplit = 4930;
   if (n > kSplit) {
@@ -242,7 +258,7 @@ ParsedReal ParseReal(std::string_view token) {
     m = exponent_negative ? m / t : m * t;
     n -= kSplit;
   }
-  const Extended t = PowerOfTen(n);
+  const Extended t = PowerOfTen(n) * sign;
   m = exponent_negative ? m / t : m * t;
   // An overflow of the scaling faults here, inside the read, when overflow traps.
   return {Settled(m), 0};

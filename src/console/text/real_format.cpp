@@ -200,6 +200,75 @@ inline __attribute__((always_inline)) bool RoundAndFinish(Extended f, std::uint6
   return true;
 }
 
+// Values below 2 whose lowest bit weighs at least 2^-127, in fixed point with 127
+// fraction bits: exact.
+constexpr Wide128 FixedPoint127(Extended x) {
+  if (x == 0) return 0;
+  const ExtendedParts parts = PartsOf(x);
+  const int shift = parts.exponent + 64;  // x·2^127 = significand·2^(exponent + 64)
+  return shift >= 0 ? Wide128{parts.significand} << shift : Wide128{parts.significand} >> -shift;
+}
+constexpr Wide128 kCorrection127 = FixedPoint127(kCorrection);
+constexpr std::array<Wide128, 16> kHalfUnits127 = [] {
+  std::array<Wide128, 16> units{};
+  for (int r = 0; r < 16; ++r) units[r] = FixedPoint127(kHalfUnits[r]);
+  return units;
+}();
+// c and every u lie above 2^-52, so their lowest bits weigh more than 2^-116: no bit is
+// lost (each would otherwise differ from its value read back).
+static_assert(PartsOf(kCorrection).exponent + 64 >= 0 && PartsOf(kHalfUnits[15]).exponent + 64 >= 0);
+
+// Step 5 as RoundAndFinish, for f = fraction·2^-bits (bits <= 63), without the 80-bit
+// operations: f + c and f + c + u are summed exactly, and each rounding of the steps is
+// allowed for. Both sums stay below 2, so a rounding moves its result by at most 2^-64
+// (2^-65 below 1).
+// - f + c rounds to within 2^-65 of itself: when the exact sum is at least u it rounds
+//   to at least u (u is a value of the format, rounding is monotone); when it is below
+//   u - 2^-65 it rounds to below u; in between, this gives way.
+// - The sum the steps test against 1 is then within 2^-65 + 2^-64 < 2^-63 of the exact
+//   one, and so is the fraction after the carry (the subtraction of 1 is exact): a sum
+//   within 2^-63 of 1 gives way.
+// - Their digits are floor(g·10^R) for the fraction g they hold (FractionDigits), and g
+//   lies within 2^-63 of the exact fraction, whose truncation to 64 bits is up to 2^-64
+//   lower: scaled by 10^R·2^64, g·10^R and the digit steps' own drift (below 10^R) keep
+//   within 3·10^R below and 4·10^R above the product taken here. When that band holds
+//   no integer, the digits are the product's.
+// False where it gives way; the 80-bit version then decides.
+inline __attribute__((always_inline)) bool RoundAndFinishExact(std::uint64_t fraction, int bits,
+                                                               std::uint64_t head,
+                                                               int head_digits, int remaining,
+                                                               int exponent, DecimalForm* form) {
+  constexpr Wide128 kOne{std::uint64_t{1} << 63, 0};
+  constexpr Wide128 kHalfUlp{0, std::uint64_t{1} << 62};  // 2^-65
+  constexpr Wide128 kTwoRoundings{1, 0};                  // 2^-63
+  Wide128 sum = Wide128{fraction << (63 - bits), 0} + kCorrection127;
+  const Wide128 u = kHalfUnits127[remaining];
+  if (sum >= u) {
+    sum = sum + u;
+  } else if (sum + kHalfUlp >= u) {
+    return false;
+  }
+  if (sum >= kOne + kTwoRoundings) {
+    sum = sum - kOne;
+    ++head;
+    if (head == kTenTo[head_digits]) {  // the carry reached the placeholder
+      --remaining;
+      ++exponent;
+    }
+  } else if (sum + kTwoRoundings >= kOne) {
+    return false;
+  }
+  std::uint64_t fraction_digits = 0;
+  if (remaining > 0) {
+    const Wide128 scaled = Multiply64(Low64(sum >> 63), kTenTo[remaining]);
+    if (!ClearOfIntegers(scaled, 4 * kTenTo[remaining] + 4)) return false;
+    fraction_digits = High64(scaled);
+  }
+  form->digits = remaining >= 0 ? head * kTenTo[remaining] + fraction_digits : head / 10;
+  form->exponent = exponent;
+  return true;
+}
+
 // a / 10^j when a is a multiple of 10^j and the quotient is below 2^64.
 bool ExactQuotient(BinaryParts a, int j, std::uint64_t* quotient) {
   constexpr int kMaxPowerOfFive = 22;  // 5^23 exceeds every 53-bit significand
@@ -243,6 +312,9 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
   const Wide128 ten{10, 0};
   const Wide128 last_digit{High64(y) % 10, Low64(y)};  // y mod 10
   const bool clear_of_tens = last_digit > far && last_digit + table + far < ten;
+  const Wide128 hundred{100, 0};
+  const Wide128 last_two_digits{High64(y) % 100, Low64(y)};  // y mod 100
+  const bool clear_of_hundreds = last_two_digits > far && last_two_digits + table + far < hundred;
   if (ClearOfIntegers(y, near + table)) {
     // So is trunc(q(k-15)).
     if (!clear_of_tens) return false;
@@ -255,11 +327,27 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
     // q(k-15) lies within the band around the integer m nearest y, on either side, so
     // trunc(q(k-15)) is m - 1 or m. It enters the digits only through its last digit,
     // the rounding digit of step 3.3 (5 or more rounds up), and through floor(m / 10):
-    // both are the same for m - 1 and m unless m ends in 0 (then y is near a multiple of
-    // ten, which clear_of_tens excludes) or in 5.
-    if (!clear_of_tens) return false;
+    // both are the same for m - 1 and m unless m ends in 0 or in 5.
     const std::uint64_t m = High64(y) + (Low64(y) >> 63);
     if (m % 10 == 5) return false;
+    if (!clear_of_tens) {
+      // m ends in 0, m = 10·M: y is near a multiple of ten, so q(k-14), within `far` of
+      // y / 10, may lie on either side of M, and trunc(q(k-14)) is M - 1 or M. Settled
+      // when y keeps `far` from every multiple of a hundred: then so does y from every
+      // multiple of 10^t, t >= 2, and every later quotient has the integer part of its
+      // exact value, floor(M / 10^(t-1)), whatever the side; M does not end in 0, so
+      // M - 1 and M share their digits above the last, and the digits of step 3.2 are
+      // those of trunc(q(k-14)) (each difference q(j) - 10·trunc(q(j+1)) lies in [0, 10)).
+      // - trunc(q(k-14)) = M: the rounding digit is trunc((q(k-15) - 10·M) + c), with
+      //   q(k-15) - 10·M in (-1, 1) (q(k-15) is within the band of m), so 0: no carry,
+      //   the digits are M.
+      // - trunc(q(k-14)) = M - 1: then q(k-15) < 10·M, for q(k-14) is q(k-15) / 10
+      //   rounded to nearest and M is a value of the format; q(k-15) - 10·(M - 1), exact,
+      //   lies in (9, 10), and with c added truncates to 9 or 10: a carry, the digits are
+      //   M - 1 + 1 = M.
+      // Either way the digits are M, which the rule below gives for sixteen = m.
+      if (!clear_of_hundreds || m % 10 != 0) return false;
+    }
     sixteen = m;
   }
   // The digits of step 3.2 are those of floor(y) / 10, and trunc((q(k-15) - h) + c) is
@@ -294,6 +382,10 @@ bool MiddleMagnitude(Real magnitude, BinaryParts parts, DecimalForm* form) {
   // ulp below 1), far beyond the chain's 16·2^-64, so trunc(q(j+1)) = trunc(a/10^j) and
   // the digits of step 3.2 are the k digits of trunc(a).
   const std::uint64_t integer = High64(a);
+  // frac(a), exact: the bits of a below its point (a >= 1 has at most 52 of them).
+  const int bits = -parts.exponent;
+  const std::uint64_t fraction_bits = parts.significand & ((std::uint64_t{1} << bits) - 1);
+  if (RoundAndFinishExact(fraction_bits, bits, integer, k, 15 - k, k - 1, form)) return true;
   const Extended fraction = Wide(magnitude) - static_cast<Extended>(integer);
   return RoundAndFinish(fraction, integer, k, 15 - k, k - 1, form);
 }
@@ -333,7 +425,11 @@ bool DecimalFormDirect(Real magnitude, DecimalForm* form) {
     return MiddleMagnitude(magnitude, parts, form);
   }
   // k = 0: f = a; with a >= 0.1 - c the fraction is not scaled, and E = -1.
-  if (a >= kTenthMinusC) return RoundAndFinish(a, 0, 0, 15, -1, form);
+  // Then a = significand·2^exponent with 53 <= -exponent <= 56.
+  if (a >= kTenthMinusC) {
+    return RoundAndFinishExact(parts.significand, -parts.exponent, 0, 0, 15, -1, form) ||
+           RoundAndFinish(a, 0, 0, 15, -1, form);
+  }
   return SmallMagnitude(parts, form);
 }
 

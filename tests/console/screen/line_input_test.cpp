@@ -159,6 +159,7 @@ TEST_F(LineInput, KeysThatChangeNothing) {
       {"Ctrl+Z", [](ScriptedKeyInput& k) { k.Byte(26); }},
       {"F1", [](ScriptedKeyInput& k) { k.FunctionKey(1); }},
       {"F10", [](ScriptedKeyInput& k) { k.FunctionKey(10); }},
+      {"F12", [](ScriptedKeyInput& k) { k.FunctionKey(12); }},
       {"Up", [](ScriptedKeyInput& k) { k.CursorKey(kScanUp); }},
       {"Down", [](ScriptedKeyInput& k) { k.CursorKey(kScanDown); }},
       {"Page Up", [](ScriptedKeyInput& k) { k.CursorKey(kScanPageUp); }},

@@ -151,6 +151,9 @@ TEST(ParseReal, MalformedTokensAndWhere) {
       // Digits are taken eight bytes at a time: bytes next to '0' and '9' inside a run.
       {"12345x789", 6}, {"1234567:9", 8}, {"123456/89", 7}, {"12\xFA" "456789", 3},
       {"1.2345678901234567e", 20}, {"12345678.9012345\xFF", 17},
+      // An exponent that ends a token of eight bytes or more is taken in one step too.
+      {"1.5e12345x7", 10}, {"123.5e1:", 8}, {"1234.5e/1", 8}, {"12345678e9\xFF", 11},
+      {"1.5e+1234567a", 13}, {"123456.5e9:", 11},
   };
   for (const MalformedRow& row : rows) {
     const console::ParsedReal parsed = ParseReal(row.token);
@@ -183,8 +186,8 @@ Extended ConvertStepByStep(const std::string& digits, std::size_t point, bool ne
   return m;
 }
 
-// Long mantissas (past the 19 digits an integer holds exactly), fractions and exponents,
-// including the split at 4930.
+// Long mantissas (past the 19 digits an integer holds exactly), fractions and exponents
+// (absent, with or without a sign, with leading zeros), including the split at 4930.
 TEST(ParseReal, AgreesWithTheStepsWrittenOut) {
   std::mt19937 random(99);
   for (int i = 0; i < 3000; ++i) {
@@ -197,8 +200,21 @@ TEST(ParseReal, AgreesWithTheStepsWrittenOut) {
     int n = static_cast<int>(random() % 41);
     if (i % 500 == 0) n = 4920 + static_cast<int>(random() % 20);
     std::string token = negative ? "-" : "";
-    token += digits.substr(0, point) + "." + digits.substr(point);
-    token += std::string("e") + (exponent_negative ? "-" : "+") + std::to_string(n);
+    token += digits.substr(0, point);
+    if (point < digits.size() || i % 3 != 0) token += "." + digits.substr(point);
+    switch (i % 4) {
+      case 0:  // no exponent
+        n = 0;
+        break;
+      case 1:  // no sign
+        if (exponent_negative) n = 0;
+        token += (i % 8 == 1 ? "e" : "E") + std::to_string(n);
+        break;
+      default:
+        token += std::string(i % 8 < 4 ? "e" : "E") + (exponent_negative ? "-" : "+") +
+                 std::string(random() % 9, '0') + std::to_string(n);
+        break;
+    }
     const console::ParsedReal parsed = ParseReal(token);
     ASSERT_EQ(parsed.error_position, 0) << token;
     const Extended expected = ConvertStepByStep(digits, point, negative, exponent_negative, n);

@@ -157,15 +157,19 @@ TEST(RealFormatEquivalence, AroundRoundingPointsOfTheFifteenthDigit) {
 
 // Above 10^16 the sixteenth digit decides the rounding, and the quotient that holds it
 // comes from up to 292 rounded divisions: values whose digits beyond the sixteenth are
-// all 0 or all 9 put that quotient next to an integer, whatever its last digit.
+// all 0 or all 9 put that quotient next to an integer, whatever its last digit. A last
+// digit 0 puts the quotient of the fifteenth next to an integer too, and a last two 00
+// the one of the fourteenth as well.
 TEST(RealFormatEquivalence, NearIntegersOfTheSixteenthDigit) {
   std::mt19937_64 random(1616);
   std::uniform_int_distribution<long long> sixteen_digits(1000000000000000, 9999999999999999);
   std::uniform_int_distribution<int> decade(1, 292);
   Comparison comparison;
   char text[64];
-  for (int i = 0; i < 3000; ++i) {
-    const long long digits = sixteen_digits(random) / 10 * 10 + i % 10;  // every last digit
+  for (int i = 0; i < 3300; ++i) {
+    // Every last digit, then 300 more that end in 00.
+    const long long digits =
+        i < 3000 ? sixteen_digits(random) / 10 * 10 + i % 10 : sixteen_digits(random) / 100 * 100;
     std::snprintf(text, sizeof text, "%llde%d", digits, decade(random));
     comparison.CheckAround(Decimal(text), 8);
   }
