@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   bool set = false;
-  for (char* a : args) set |= std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  for (char* a : args)
+    set |= std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
   if (!set) args.insert(args.begin() + 1, interleave);
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);

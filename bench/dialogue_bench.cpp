@@ -2,8 +2,8 @@
 // device, from the cleared window to the exit steps.
 #include <benchmark/benchmark.h>
 
-#include "support/scripted_key_input.h"
 #include "support/in_process_dialogue.h"
+#include "support/scripted_key_input.h"
 
 namespace {
 

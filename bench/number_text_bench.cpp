@@ -94,8 +94,8 @@ const std::vector<double>& MixedValues() {
     out.reserve(kValueCount);
     while (out.size() < kValueCount) {
       if (out.size() % 2 == 0) {
-        out.push_back(std::strtod(Token(random, digits(random), random() & 1, -30, 30).c_str(),
-                                  nullptr));
+        out.push_back(
+            std::strtod(Token(random, digits(random), random() & 1, -30, 30).c_str(), nullptr));
       } else {
         out.push_back(AnyFiniteDouble(random));
       }
@@ -139,7 +139,8 @@ void BM_ToChars(benchmark::State& state) {
   char out[64];
   for (auto _ : state) {
     for (const double v : values) {
-      const auto result = std::to_chars(out, out + sizeof out, v, std::chars_format::scientific, 14);
+      const auto result =
+          std::to_chars(out, out + sizeof out, v, std::chars_format::scientific, 14);
       benchmark::DoNotOptimize(result);
       benchmark::DoNotOptimize(out);
     }

@@ -34,4 +34,6 @@ using SmallInt = std::int16_t;  // -32768..32767: AN, N, I
 
 // Widens a Real exactly to the intermediate format; start every right-hand side with it
 // so that the whole expression is evaluated in 80 bits.
-inline Extended Wide(Real r) { return static_cast<Extended>(r); }
+inline Extended Wide(Real r) {
+  return static_cast<Extended>(r);
+}

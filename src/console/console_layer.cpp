@@ -32,7 +32,9 @@ void BindConsole(Screen& screen, KeyInput& keys) {
   failure::RegisterExitStep(failure::ExitStage::kAfterReport, DeliverHeldOutput);
 }
 
-void ClrScr() { layer.screen->ClrScr(); }
+void ClrScr() {
+  layer.screen->ClrScr();
+}
 
 void FlushToScreen() {
   if (layer.screen == nullptr) return;
@@ -46,9 +48,15 @@ void DeliverHeldOutput() {
   if (layer.screen != nullptr) layer.screen->DeliverHeld();
 }
 
-LineResult EditLine() { return EditLine(layer.line, *layer.keys, *layer.screen); }
+LineResult EditLine() {
+  return EditLine(layer.line, *layer.keys, *layer.screen);
+}
 
-OutputBuffer& ConsoleOutput() { return layer.output; }
-LineBuffer& ConsoleInputLine() { return layer.line; }
+OutputBuffer& ConsoleOutput() {
+  return layer.output;
+}
+LineBuffer& ConsoleInputLine() {
+  return layer.line;
+}
 
 }  // namespace console

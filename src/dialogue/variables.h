@@ -15,15 +15,15 @@ struct MASSIVE {
   }
 };
 
-extern Real X;          // x: the solver's start value and the x of the table
-extern SmallInt AN;     // the a-start value
-extern Real DA;         // the step of a
-extern SmallInt N;      // the row count
-extern Real B;          // b: a copy of x, turned into the root by NEWTON
-extern Real A;          // a of the current row
-extern Real UNDERLN;    // x^2 + b^2 of the current row
-extern Real Y;          // y of the current row
-extern SmallInt I;      // the row counter
+extern Real X;        // x: the solver's start value and the x of the table
+extern SmallInt AN;   // the a-start value
+extern Real DA;       // the step of a
+extern SmallInt N;    // the row count
+extern Real B;        // b: a copy of x, turned into the root by NEWTON
+extern Real A;        // a of the current row
+extern Real UNDERLN;  // x^2 + b^2 of the current row
+extern Real Y;        // y of the current row
+extern SmallInt I;    // the row counter
 extern MASSIVE MS;
 
 // Zeroes every variable again (for harnesses that run the dialogue more than once).

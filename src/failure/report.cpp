@@ -137,8 +137,12 @@ void WriteReportTrace(void* frame) {
   WalkTrace(frame);
 }
 
-void EndReport() { PutLineEnd(); }
+void EndReport() {
+  PutLineEnd();
+}
 
-void FlushReportStream() { Deliver(); }
+void FlushReportStream() {
+  Deliver();
+}
 
 }  // namespace failure

@@ -11,7 +11,9 @@ namespace {
 
 FailureRecord record;
 
-void EndWithExit(int exit_code) { platform::EndProcess(exit_code); }
+void EndWithExit(int exit_code) {
+  platform::EndProcess(exit_code);
+}
 ProcessEnd process_end = EndWithExit;
 
 struct RegisteredStep {
@@ -36,8 +38,12 @@ std::size_t plan_size = 0;
 std::size_t begun = 0;
 bool exit_steps_begun = false;
 
-void WriteHeadOfReport() { WriteReportHead(record.ErrorNumber, record.ErrorLocation); }
-void WriteTraceOfReport() { WriteReportTrace(record.ErrorFrame); }
+void WriteHeadOfReport() {
+  WriteReportHead(record.ErrorNumber, record.ErrorLocation);
+}
+void WriteTraceOfReport() {
+  WriteReportTrace(record.ErrorFrame);
+}
 
 void Plan(ExitStep step, bool needs_clear_console_result = false) {
   plan[plan_size++] = {step, needs_clear_console_result};
@@ -90,9 +96,13 @@ bool RegisterExitStep(ExitStage stage, ExitStep step) {
   return true;
 }
 
-const FailureRecord& Failure() { return record; }
+const FailureRecord& Failure() {
+  return record;
+}
 
-void SetProcessEnd(ProcessEnd end) { process_end = end != nullptr ? end : EndWithExit; }
+void SetProcessEnd(ProcessEnd end) {
+  process_end = end != nullptr ? end : EndWithExit;
+}
 
 void ResetFailureState() {
   record = FailureRecord{};
@@ -112,6 +122,8 @@ void RaiseRunTimeError(std::uint16_t number, std::uintptr_t location, void* fram
   RunExitSteps();
 }
 
-void ExitProgram() { RunExitSteps(); }
+void ExitProgram() {
+  RunExitSteps();
+}
 
 }  // namespace failure

@@ -35,8 +35,8 @@ constexpr ExtendedPair kInverseFactorial[] = {
 // 1/n! for n = 9..15, single values: the terms they carry are below 2^-70 of the sum, so
 // one rounding of each leaves an error far below the pair's.
 constexpr Extended kInverseFactorialTail[] = {
-    0xB8EF1D2AB6399C7Dp-82L, 0x93F27DBBC4FAE397p-85L,  0xD7322B3FAA271C7Fp-89L,
-    0x8F76C77FC6C4BDAAp-92L, 0xB092309D43684BE5p-96L,  0xC9CBA54603E4E906p-100L,
+    0xB8EF1D2AB6399C7Dp-82L,  0x93F27DBBC4FAE397p-85L, 0xD7322B3FAA271C7Fp-89L,
+    0x8F76C77FC6C4BDAAp-92L,  0xB092309D43684BE5p-96L, 0xC9CBA54603E4E906p-100L,
     0xD73F9F399DC0F88Fp-104L,
 };
 

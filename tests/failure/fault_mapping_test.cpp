@@ -92,7 +92,9 @@ void ReadUnmappedMemory() {
   std::uintptr_t value = 16;
   asm volatile("ldr %0, [%0]" : "+r"(value) : : "memory");
 }
-void ExecuteAnUndefinedInstruction() { asm volatile("udf #0"); }
+void ExecuteAnUndefinedInstruction() {
+  asm volatile("udf #0");
+}
 #endif
 
 int Recurse(int depth) {
@@ -124,16 +126,16 @@ TEST(FaultMappingDeathTest, RealFaultsEndWithTheirReportAndExitCode) {
   };
   const Case cases[] = {
 #if defined(__x86_64__)
-      {"x87 division by zero", DivideByZeroOnTheX87, 200},
-      {"SSE division by zero", DivideByZeroOnTheSse, 200},
-      {"integer division by zero", DivideAnIntegerByZero, 200},
-      {"x87 invalid operation", InvalidOperationOnTheX87, 207},
-      {"x87 overflow", OverflowOnTheX87, 205},
+    {"x87 division by zero", DivideByZeroOnTheX87, 200},
+    {"SSE division by zero", DivideByZeroOnTheSse, 200},
+    {"integer division by zero", DivideAnIntegerByZero, 200},
+    {"x87 invalid operation", InvalidOperationOnTheX87, 207},
+    {"x87 overflow", OverflowOnTheX87, 205},
 #elif defined(__aarch64__)
-      {"illegal instruction", ExecuteAnUndefinedInstruction, 216},
+    {"illegal instruction", ExecuteAnUndefinedInstruction, 216},
 #endif
-      {"access violation", ReadUnmappedMemory, 216},
-      {"stack overflow", OverflowTheStack, 202},
+    {"access violation", ReadUnmappedMemory, 216},
+    {"stack overflow", OverflowTheStack, 202},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,7 +19,9 @@ struct DialogueCase {
 };
 
 // Names the case instead of dumping its bytes.
-void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DialogueCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DialogueRun : public ::testing::TestWithParam<DialogueCase> {};
 
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                          kClosing + "\r\n"},
         // Enter alone: the read goes on into the next line, without a new prompt.
         DialogueCase{"EmptyLineWaitsForAnother", "\n  \n1\n1\n1\n0\n\n",
-                     kHeading + "     x  = \r\n  \r\n1\r\n aNach  = 1\r\n da_shag= 1\r\n аN= 0\r\n" +
+                     kHeading +
+                         "     x  = \r\n  \r\n1\r\n aNach  = 1\r\n da_shag= 1\r\n аN= 0\r\n" +
                          kRootLabel + " 1.31597377779629E+000\r\n" + kClosing + "\r\n"},
         // The first number of a line is taken; the rest of the line is discarded.
         DialogueCase{"RestOfLineDiscarded", "1 2 3\n12 34\n1\n0\n\n",
@@ -86,13 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
                          kClosing + "bye\r\n"},
         // Rub-out (8 and 19) echoes 8 32 8; Esc (27) and Ctrl+Y (25) erase the line; 26 and
         // NUL do nothing.
-        DialogueCase{"EditingKeys", "9\b2\n1\x1b" "3\n7\x13" "1\n0\x1a\x00\n\n",
-                     kHeading + "     x  = 9\b \b2\r\n aNach  = 1\b \b3\r\n da_shag= 7\b \b1\r\n"
-                                " аN= 0\r\n" + kRootLabel + " 1.31597377779629E+000\r\n" +
-                         kClosing + "\r\n"},
+        DialogueCase{"EditingKeys",
+                     "9\b2\n1\x1b"
+                     "3\n7\x13"
+                     "1\n0\x1a\x00\n\n",
+                     kHeading +
+                         "     x  = 9\b \b2\r\n aNach  = 1\b \b3\r\n da_shag= 7\b \b1\r\n"
+                         " аN= 0\r\n" +
+                         kRootLabel + " 1.31597377779629E+000\r\n" + kClosing + "\r\n"},
         DialogueCase{"SmallIntBoundsAccepted", "1\n-32768\n1\n$0\n\n",
-                     Prompts("1", "-32768", "1", "$0") + kRootLabel +
-                         " 1.31597377779629E+000\r\n" + kClosing + "\r\n"}),
+                     Prompts("1", "-32768", "1", "$0") + kRootLabel + " 1.31597377779629E+000\r\n" +
+                         kClosing + "\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DialogueRun, LineHoldsAtMost254TypedBytes) {
@@ -122,9 +129,9 @@ namespace {
 // locale built for the test).
 TEST(DialogueRun, TextsInTheLocalesCharset) {
   const std::string dir = ::testing::TempDir() + "newton_locales";
-  const std::string made = testing_support::Shell(
-      "mkdir -p '" + dir + "' && localedef -i ru_RU -f KOI8-R '" + dir +
-      "/ru_RU.KOI8-R' >/dev/null 2>&1 && echo made");
+  const std::string made =
+      testing_support::Shell("mkdir -p '" + dir + "' && localedef -i ru_RU -f KOI8-R '" + dir +
+                             "/ru_RU.KOI8-R' >/dev/null 2>&1 && echo made");
   if (made != "made\n") GTEST_SKIP() << "cannot build a KOI8-R locale here";
   // The cross C library that the emulator runs with comes without its gconv modules.
   if (std::string(NEWTON_EMULATOR) != "") GTEST_SKIP() << "no charset conversion under emulation";

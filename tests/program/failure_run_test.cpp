@@ -19,11 +19,13 @@ struct FailureCase {
   std::string input;
   std::string before_report;  // the whole transcript up to the report
   int number;
-  int trace_lines;            // return locations after the location line
+  int trace_lines;  // return locations after the location line
 };
 
 // Names the case instead of dumping its bytes.
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FailureRun : public ::testing::TestWithParam<FailureCase> {};
 
@@ -41,8 +43,8 @@ TEST_P(FailureRun, ReportFollowsTheTranscriptAndEndsTheRun) {
   const auto lines = SplitCrLf(report);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.trace_lines + 3)) << report;
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(lines[0], m,
-                               std::regex("Runtime error ([0-9]+) at \\$([0-9A-F]{8})")))
+  ASSERT_TRUE(
+      std::regex_match(lines[0], m, std::regex("Runtime error ([0-9]+) at \\$([0-9A-F]{8})")))
       << lines[0];
   EXPECT_EQ(m[1].str(), std::to_string(c.number));
   EXPECT_EQ(lines[1], "  $" + m[2].str());
@@ -82,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StoreOfXOverflows", "1e400\n1\n", Upto("1e400"), 205, 1},
         FailureCase{"StoreOfStepOverflows", "1\n1\n-2e308\n", Upto("1", "1", "-2e308"), 205, 1},
         // The table: row 11's store into MS fails; y too large; a too large after a row.
-        FailureCase{"EleventhRow", "1\n1\n0\n11\n\n", Upto("1", "1", "0", "11") + kRootLine + Rows(10),
-                    201, 1},
+        FailureCase{"EleventhRow", "1\n1\n0\n11\n\n",
+                    Upto("1", "1", "0", "11") + kRootLine + Rows(10), 201, 1},
         FailureCase{"RowCountHexMax", "1\n1\n0\n$7FFF\n\n",
                     Upto("1", "1", "0", "$7FFF") + kRootLine + Rows(10), 201, 1},
         FailureCase{"YOverflows", "1e100\n1\n1\n1\n\n",

@@ -24,8 +24,8 @@ TEST(Install, BinaryAndManualPageUnderThePrefix) {
   EXPECT_TRUE(IsFile(prefix + "/bin/newton-calc", S_IXUSR));
   EXPECT_TRUE(IsFile(prefix + "/share/man/man1/newton-calc.1"));
   // The installed binary is the program itself.
-  EXPECT_EQ(testing_support::Shell("printf '1\\n1\\n0.5\\n0\\n\\n' | " NEWTON_EMULATOR " '" + prefix +
-                                   "/bin/newton-calc' >/dev/null; echo $?"),
+  EXPECT_EQ(testing_support::Shell("printf '1\\n1\\n0.5\\n0\\n\\n' | " NEWTON_EMULATOR " '" +
+                                   prefix + "/bin/newton-calc' >/dev/null; echo $?"),
             "0\n");
   testing_support::Shell("rm -rf '" + prefix + "'");
 }

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -26,7 +26,6 @@
 namespace {
 
 using testing_support::PtyProgram;
-
 
 const std::string kQueries = "\x1b[?u\x1b[c";
 const std::string kPush = "\x1b[>27u";

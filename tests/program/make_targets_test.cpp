@@ -31,7 +31,8 @@ TEST(MakeTargets, FailedConfigureIsRetriedAndTheCalculatorBuildsWithoutTheTestFr
   const std::string build = Scratch("newton_make_build");
   Shell("rm -rf '" + build + "'");
 
-  const std::string failed = Make("BUILD='" + build + "' build CMAKE_FLAGS=-DCMAKE_CXX_COMPILER=/nonexistent/c++");
+  const std::string failed =
+      Make("BUILD='" + build + "' build CMAKE_FLAGS=-DCMAKE_CXX_COMPILER=/nonexistent/c++");
   EXPECT_EQ(failed.find("exit 0\n"), std::string::npos) << failed;
   EXPECT_FALSE(Exists(build + "/CMakeCache.txt")) << "a failed configure left its cache behind";
 
@@ -47,12 +48,16 @@ TEST(MakeTargets, FailedConfigureIsRetriedAndTheCalculatorBuildsWithoutTheTestFr
 TEST(MakeTargets, TestNamesTheMissingPackagesInOneLine) {
   // A PATH with the build tools but without tmux, addr2line and localedef.
   const std::string bin = Scratch("newton_make_path");
-  Shell("rm -rf '" + bin + "'; mkdir -p '" + bin + "'; for tool in cmake g++ make; do ln -s \"$(command -v $tool)\" '" +
-        bin + "'/$tool; done");
-  const std::string out = Shell("PATH='" + bin + "' \"$(command -v make)\" --no-print-directory -C '" NEWTON_SOURCE_DIR
-                                "' test-requirements 2>&1; echo \"exit $?\"");
+  Shell("rm -rf '" + bin + "'; mkdir -p '" + bin +
+        "'; for tool in cmake g++ make; do ln -s \"$(command -v $tool)\" '" + bin +
+        "'/$tool; done");
+  const std::string out =
+      Shell("PATH='" + bin +
+            "' \"$(command -v make)\" --no-print-directory -C '" NEWTON_SOURCE_DIR
+            "' test-requirements 2>&1; echo \"exit $?\"");
   const std::string first_line = out.substr(0, out.find('\n'));
-  EXPECT_EQ(first_line.rfind("make test needs these Debian packages: apt-get install", 0), 0u) << out;
+  EXPECT_EQ(first_line.rfind("make test needs these Debian packages: apt-get install", 0), 0u)
+      << out;
   for (const char* package : {"binutils", "tmux", "libc-bin"})
     EXPECT_NE(first_line.find(package), std::string::npos) << package << " in: " << first_line;
   EXPECT_EQ(first_line.find("cmake"), std::string::npos) << first_line;

@@ -272,9 +272,9 @@ TEST(TerminalSignals, ContinueAfterSigstopTakesTheSettingsAgain) {
 TEST(TerminalSignals, EveryEndingSignalGivesTheTerminalBackFirst) {
   const std::string kModesSet = "\x1b[>27u\x1b=", kModesReset = "\x1b>\x1b[<u";
   const bool emulated = !std::string(NEWTON_EMULATOR).empty();
-  std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2,
-                              SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT, SIGTRAP,
-                              SIGSYS,  SIGPWR,  SIGIO,   SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5};
+  std::vector<int> signals = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT,   SIGUSR1,  SIGUSR2,
+                              SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,   SIGABRT,  SIGTRAP,
+                              SIGSYS,  SIGPWR,    SIGIO,   SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5};
   // An emulator keeps the highest real-time signal for itself.
   if (!emulated) signals.push_back(SIGRTMAX);
   for (const int signal_number : signals) {
@@ -292,8 +292,7 @@ TEST(TerminalSignals, EveryEndingSignalGivesTheTerminalBackFirst) {
     // An emulator reports a signal that dumps core on the terminal after the program's end.
     if (emulated && out.rfind("qemu: ") != std::string::npos) out.erase(out.rfind("qemu: "));
     ASSERT_GE(out.size(), kModesReset.size());
-    EXPECT_EQ(out.substr(out.size() - kModesReset.size()), kModesReset)
-        << strsignal(signal_number);
+    EXPECT_EQ(out.substr(out.size() - kModesReset.size()), kModesReset) << strsignal(signal_number);
     EXPECT_TRUE(terminal.SettingsAsFound()) << strsignal(signal_number);
   }
 }

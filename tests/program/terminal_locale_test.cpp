@@ -45,7 +45,8 @@ class TerminalLocale : public testing::TestWithParam<LocaleCase> {};
 TEST_P(TerminalLocale, TypedLettersAreCodePage866) {
   if (LocaleDirectory().empty()) GTEST_SKIP() << "localedef cannot build ru_RU locales here";
   // The cross C library that the emulator runs with comes without its gconv modules.
-  if (!std::string(NEWTON_EMULATOR).empty()) GTEST_SKIP() << "no charset conversion under emulation";
+  if (!std::string(NEWTON_EMULATOR).empty())
+    GTEST_SKIP() << "no charset conversion under emulation";
   const LocaleCase& c = GetParam();
   PtyProgram::Options options;
   options.env = {"LOCPATH=" + LocaleDirectory(), "LANG=ru_RU." + std::string(c.charset)};

@@ -49,11 +49,11 @@ enum ScanCode : std::uint8_t {
 };
 
 struct KeyEvent {
-  bool pressed = true;            // false: a key release
+  bool pressed = true;  // false: a key release
   std::uint8_t virtual_key = kVkOther;
   std::uint8_t scan_code = kScanNone;
-  std::uint8_t character = 0;     // code page 866 byte; 0 when the key gives none
-  std::uint16_t modifiers = 0;    // KeyModifier bits held
+  std::uint8_t character = 0;   // code page 866 byte; 0 when the key gives none
+  std::uint16_t modifiers = 0;  // KeyModifier bits held
 
   static KeyEvent Byte(std::uint8_t b) { return KeyEvent{true, kVkOther, kScanNone, b, 0}; }
 };

@@ -63,24 +63,44 @@ class Editor {
       std::uint8_t extended = 0;
       keys.NextKey(extended);  // always there: it follows its 0
       switch (extended) {
-        case kScanEnter: return true;  // keypad Enter
-        case kScanSlash: Type('/'); break;  // keypad /
-        case kScanHome: Home(); break;
-        case kScanLeft: Left(); break;
-        case kScanRight: Right(); break;
-        case kScanEnd: End(); break;
-        default: break;
+        case kScanEnter:
+          return true;  // keypad Enter
+        case kScanSlash:
+          Type('/');
+          break;  // keypad /
+        case kScanHome:
+          Home();
+          break;
+        case kScanLeft:
+          Left();
+          break;
+        case kScanRight:
+          Right();
+          break;
+        case kScanEnd:
+          End();
+          break;
+        default:
+          break;
       }
       return false;
     }
     switch (key) {
-      case kEnter: return true;
+      case kEnter:
+        return true;
       case kBackspace:
-      case kCtrlS: RubOut(); break;
+      case kCtrlS:
+        RubOut();
+        break;
       case kEscape:
-      case kCtrlY: Erase(); break;
-      case kCtrlZ: break;
-      default: Type(key); break;
+      case kCtrlY:
+        Erase();
+        break;
+      case kCtrlZ:
+        break;
+      default:
+        Type(key);
+        break;
     }
     return false;
   }

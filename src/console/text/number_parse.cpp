@@ -51,7 +51,9 @@ class PowersOfTen {
 // count and the first powers share a page with other small variables.
 constinit PowersOfTen powers_of_ten;
 
-Extended PowerOfTen(std::int32_t n) { return powers_of_ten.Get(n); }
+Extended PowerOfTen(std::int32_t n) {
+  return powers_of_ten.Get(n);
+}
 
 // The digits at the start of the eight bytes at `bytes`: how many (0..8) and their
 // value. Each byte is checked in its lane of the word at once, the digits are moved to
@@ -71,8 +73,8 @@ inline __attribute__((always_inline)) DigitRun LeadingDigits(const char* bytes, 
   constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u, kZeros = 0x3030303030303030u;
   // A byte is a digit when it is 0x3_ and stays 0x3_ with 6 added (0x3A..0x3F do not); a
   // carry out of a byte only disturbs the bytes after a non-digit, which do not count.
-  const std::uint64_t other = ((chunk & kHighNibbles) ^ kZeros) |
-                              (((chunk + 0x0606060606060606u) & kHighNibbles) ^ kZeros);
+  const std::uint64_t other =
+      ((chunk & kHighNibbles) ^ kZeros) | (((chunk + 0x0606060606060606u) & kHighNibbles) ^ kZeros);
   const int count = other == 0 ? 8 : std::countr_zero(other) / 8;
   if (count == 0) return {0, 0};
   // Borrows of the subtraction run from a non-digit upwards, out of the digits' way.
@@ -230,8 +232,7 @@ ParsedReal ParseReal(std::string_view token) {
     if (size - i <= 8 && size >= 8) {
       // The exponent ends the token: its last eight bytes hold it, read in one step. Eight
       // digits stay below the limit of the count.
-      const DigitRun run =
-          LeadingDigits(token.data() + size - 8, static_cast<int>(8 - (size - i)));
+      const DigitRun run = LeadingDigits(token.data() + size - 8, static_cast<int>(8 - (size - i)));
       n = static_cast<std::int32_t>(run.value);
       i += static_cast<std::size_t>(run.count);
     } else {

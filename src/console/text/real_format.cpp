@@ -216,7 +216,8 @@ constexpr std::array<Wide128, 16> kHalfUnits127 = [] {
 }();
 // c and every u lie above 2^-52, so their lowest bits weigh more than 2^-116: no bit is
 // lost (each would otherwise differ from its value read back).
-static_assert(PartsOf(kCorrection).exponent + 64 >= 0 && PartsOf(kHalfUnits[15]).exponent + 64 >= 0);
+static_assert(PartsOf(kCorrection).exponent + 64 >= 0 &&
+              PartsOf(kHalfUnits[15]).exponent + 64 >= 0);
 
 // Step 5 as RoundAndFinish, for f = fraction·2^-bits (bits <= 63), without the 80-bit
 // operations: f + c and f + c + u are summed exactly, and each rounding of the steps is
@@ -235,9 +236,9 @@ static_assert(PartsOf(kCorrection).exponent + 64 >= 0 && PartsOf(kHalfUnits[15])
 //   no integer, the digits are the product's.
 // False where it gives way; the 80-bit version then decides.
 inline __attribute__((always_inline)) bool RoundAndFinishExact(std::uint64_t fraction, int bits,
-                                                               std::uint64_t head,
-                                                               int head_digits, int remaining,
-                                                               int exponent, DecimalForm* form) {
+                                                               std::uint64_t head, int head_digits,
+                                                               int remaining, int exponent,
+                                                               DecimalForm* form) {
   constexpr Wide128 kOne{std::uint64_t{1} << 63, 0};
   constexpr Wide128 kHalfUlp{0, std::uint64_t{1} << 62};  // 2^-65
   constexpr Wide128 kTwoRoundings{1, 0};                  // 2^-63

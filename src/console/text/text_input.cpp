@@ -27,7 +27,8 @@ bool Refill() {
 void NextByte(Token* token) {
   LineBuffer& line = ConsoleInputLine();
   const std::uint8_t b = line.bytes[line.position++];
-  if (token != nullptr && token->size < kMaxToken) token->bytes[token->size++] = static_cast<char>(b);
+  if (token != nullptr && token->size < kMaxToken)
+    token->bytes[token->size++] = static_cast<char>(b);
   if (line.UsedUp()) Refill();
 }
 
@@ -71,9 +72,13 @@ auto ReadNumber(Parse parse) -> decltype(parse(std::string_view()).value) {
 
 }  // namespace
 
-std::int32_t ReadInteger() { return ReadNumber(ParseInteger); }
+std::int32_t ReadInteger() {
+  return ReadNumber(ParseInteger);
+}
 
-Extended ReadReal() { return ReadNumber(ParseReal); }
+Extended ReadReal() {
+  return ReadNumber(ParseReal);
+}
 
 void EndReadLine() {
   if (PendingConsoleResult != 0) return;

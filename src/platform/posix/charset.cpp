@@ -66,7 +66,8 @@ bool NameMeansUtf8OrAscii(const char* name) {
   if (dot == nullptr) return false;
   char codeset[16] = {};
   std::size_t n = 0;
-  for (const char* c = dot + 1; *c != '\0' && *c != '@' && n + 1 < sizeof codeset; ++c) codeset[n++] = *c;
+  for (const char* c = dot + 1; *c != '\0' && *c != '@' && n + 1 < sizeof codeset; ++c)
+    codeset[n++] = *c;
   return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0;
 }
 

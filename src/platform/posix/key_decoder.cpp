@@ -27,8 +27,8 @@ constexpr std::uint32_t kKeyEscape = 27, kKeyEnter = 13, kKeyTab = 9, kKeyBacksp
 constexpr std::uint32_t kKeyCapsLock = 57358, kKeyScrollLock = 57359, kKeyNumLock = 57360;
 constexpr std::uint32_t kKeyKeypad0 = 57399;  // ..57408 keypad 9
 // Keypad . / * - + follow one another from 57409 to 57413.
-constexpr std::uint32_t kKeyKeypadDecimal = 57409, kKeyKeypadDivide = 57410,
-                        kKeyKeypadAdd = 57413, kKeyKeypadEnter = 57414;
+constexpr std::uint32_t kKeyKeypadDecimal = 57409, kKeyKeypadDivide = 57410, kKeyKeypadAdd = 57413,
+                        kKeyKeypadEnter = 57414;
 constexpr std::uint32_t kKeyKeypadLeft = 57417;  // ..57427: the keypad with Num Lock off
 constexpr std::uint32_t kKeyLeftShift = 57441, kKeyLeftControl = 57442, kKeyLeftAlt = 57443,
                         kKeyRightShift = 57447, kKeyRightControl = 57448, kKeyRightAlt = 57449,
@@ -83,8 +83,12 @@ struct NamedKey {
   bool known = false;
 };
 
-constexpr NamedKey CursorBlock(std::uint8_t scan) { return {scan, 0, true, true}; }
-constexpr NamedKey Plain(std::uint8_t scan) { return {scan, 0, false, true}; }
+constexpr NamedKey CursorBlock(std::uint8_t scan) {
+  return {scan, 0, true, true};
+}
+constexpr NamedKey Plain(std::uint8_t scan) {
+  return {scan, 0, false, true};
+}
 
 // CSI <final> and SS3 <final> keys by their final byte.
 struct FinalByteKey {
@@ -141,10 +145,10 @@ NamedKey TildeKey(std::uint32_t number) {
 
 // The application keypad (SS3 j..y, M, o, X).
 constexpr FinalByteKey kApplicationKeypad[] = {
-    {'M', {kScanEnter, 13, true, true}},          {'o', {kScanSlash, '/', true, true}},
-    {'j', {kScanKeypadStar, '*', false, true}},   {'k', {kScanKeypadPlus, '+', false, true}},
-    {'m', {kScanKeypadMinus, '-', false, true}},  {'l', {kScanDelete, ',', false, true}},
-    {'n', {kScanDelete, '.', false, true}},       {'X', {kScanNone, '=', false, true}},
+    {'M', {kScanEnter, 13, true, true}},         {'o', {kScanSlash, '/', true, true}},
+    {'j', {kScanKeypadStar, '*', false, true}},  {'k', {kScanKeypadPlus, '+', false, true}},
+    {'m', {kScanKeypadMinus, '-', false, true}}, {'l', {kScanDelete, ',', false, true}},
+    {'n', {kScanDelete, '.', false, true}},      {'X', {kScanNone, '=', false, true}},
 };
 
 NamedKey ApplicationKeypadKey(std::uint8_t final_byte) {

@@ -33,8 +33,7 @@ void PrepareStandardHandles() {
   pollfd handles[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
   const bool polled = poll(handles, 3, 0) >= 0;
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    const bool closed =
-        polled ? (handles[fd].revents & POLLNVAL) != 0 : fcntl(fd, F_GETFD) == -1;
+    const bool closed = polled ? (handles[fd].revents & POLLNVAL) != 0 : fcntl(fd, F_GETFD) == -1;
     if (closed) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
   }
   IgnoreWriteSignals();
@@ -45,8 +44,7 @@ bool IsCharacterDevice(StandardHandle handle) {
   // fstat itself passes the kernel an empty path from the C library's read-only data,
   // and that one read maps 64 KB of it into the process: the program's own "" is mapped.
   static constexpr char kNoPath[] = "";
-  return fstatat(DescriptorOf(handle), kNoPath, &info, AT_EMPTY_PATH) == 0 &&
-         S_ISCHR(info.st_mode);
+  return fstatat(DescriptorOf(handle), kNoPath, &info, AT_EMPTY_PATH) == 0 && S_ISCHR(info.st_mode);
 }
 
 bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size) {

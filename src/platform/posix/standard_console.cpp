@@ -4,11 +4,11 @@
 
 #include <new>
 
-#include "console/screen/cell_screen.h"
 #include "console/console_layer.h"
+#include "console/screen/cell_screen.h"
+#include "console/screen/stream_key_input.h"
 #include "failure/exit_steps.h"
 #include "platform/posix/charset.h"
-#include "console/screen/stream_key_input.h"
 #include "platform/posix/stream_screen.h"
 #include "platform/posix/terminal_capability.h"
 #include "platform/posix/terminal_device.h"

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/posix/charset.h"
 #include "console/screen/screen.h"
+#include "platform/posix/charset.h"
 
 namespace console {
 

@@ -65,7 +65,7 @@ class TerminalDevice final : public CellDevice {
   char buffer_[8192];
   std::size_t count_ = 0;
   unsigned resumes_seen_ = 0;  // the session's resume count the cursor was known at
-  bool failed_ = false;  // a failed write ends the output; the program goes on
+  bool failed_ = false;        // a failed write ends the output; the program goes on
 };
 
 }  // namespace console

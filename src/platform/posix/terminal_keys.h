@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/posix/key_decoder.h"
 #include "console/screen/key_input.h"
+#include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal_session.h"
 
 namespace console {

@@ -13,9 +13,9 @@
 
 #include "console/console_layer.h"
 #include "console/screen/cell_screen.h"
+#include "console/screen/stream_key_input.h"
 #include "platform/win32/console_device.h"
 #include "platform/win32/console_keys.h"
-#include "console/screen/stream_key_input.h"
 #include "platform/win32/stream_screen.h"
 
 namespace console {

@@ -145,15 +145,37 @@ TEST(ParseReal, RangeOfTheIntermediateFormat) {
 
 TEST(ParseReal, MalformedTokensAndWhere) {
   const MalformedRow rows[] = {
-      {".", 1},     {"e5", 1},  {"1e", 3},   {"1e+", 4},  {"1,5", 2},
-      {"1.2.3", 4}, {"inf", 1}, {"nan", 1},  {"0x10", 2}, {"$10", 1},
-      {"--1", 2},   {"+-1", 2}, {"1e5x", 4}, {"-", 2},    {"1e-+5", 4},
+      {".", 1},
+      {"e5", 1},
+      {"1e", 3},
+      {"1e+", 4},
+      {"1,5", 2},
+      {"1.2.3", 4},
+      {"inf", 1},
+      {"nan", 1},
+      {"0x10", 2},
+      {"$10", 1},
+      {"--1", 2},
+      {"+-1", 2},
+      {"1e5x", 4},
+      {"-", 2},
+      {"1e-+5", 4},
       // Digits are taken eight bytes at a time: bytes next to '0' and '9' inside a run.
-      {"12345x789", 6}, {"1234567:9", 8}, {"123456/89", 7}, {"12\xFA" "456789", 3},
-      {"1.2345678901234567e", 20}, {"12345678.9012345\xFF", 17},
+      {"12345x789", 6},
+      {"1234567:9", 8},
+      {"123456/89", 7},
+      {"12\xFA"
+       "456789",
+       3},
+      {"1.2345678901234567e", 20},
+      {"12345678.9012345\xFF", 17},
       // An exponent that ends a token of eight bytes or more is taken in one step too.
-      {"1.5e12345x7", 10}, {"123.5e1:", 8}, {"1234.5e/1", 8}, {"12345678e9\xFF", 11},
-      {"1.5e+1234567a", 13}, {"123456.5e9:", 11},
+      {"1.5e12345x7", 10},
+      {"123.5e1:", 8},
+      {"1234.5e/1", 8},
+      {"12345678e9\xFF", 11},
+      {"1.5e+1234567a", 13},
+      {"123456.5e9:", 11},
   };
   for (const MalformedRow& row : rows) {
     const console::ParsedReal parsed = ParseReal(row.token);

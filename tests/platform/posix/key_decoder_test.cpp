@@ -235,7 +235,10 @@ TEST(SingleByteInput, TypedBytesBecomeCodePage866) {
   table[0xB3] = 0xF0;  // KOI8-R Ё
   KeyDecoder decoder;
   decoder.SetSingleByteInput(table);
-  Feed(decoder, "\xc4\xb3\x93" "a\x1b\xc4\xd0\xb4", 0);
+  Feed(decoder,
+       "\xc4\xb3\x93"
+       "a\x1b\xc4\xd0\xb4",
+       0);
   EXPECT_EQ(DescribeAll(TakeAll(decoder)),
             DescribeAll({Press(0, 0xA4), Press(0, 0xF0), Press(0, 'a'), Press(0, 0xA4, kLeftAlt)}));
 }
