@@ -28,6 +28,10 @@ bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size);
 // handle cannot be read.
 std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_t size);
 
+// True when a read of the handle would return bytes at once, without waiting; false when
+// it would wait, at the end of the input, or when the platform cannot tell.
+bool InputReady(StandardHandle handle);
+
 // The calling thread's stack: [low, high). Both are 0 when the platform cannot tell.
 struct StackBounds {
   std::uintptr_t low = 0;

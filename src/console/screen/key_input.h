@@ -13,6 +13,9 @@ class KeyInput {
   // Waits until an event may be available (without spinning). Returns false when no
   // event will ever come again (end of input, hang-up).
   virtual bool WaitForEvents() = 0;
+  // True when WaitForEvents would return at once with new input, so that nobody needs to
+  // see held output before it; false when that is unknown.
+  virtual bool InputArrivedAlready() { return false; }
 };
 
 }  // namespace console

@@ -79,7 +79,9 @@ bool KeyReader::NextKey(std::uint8_t& key) {
     return true;
   }
   while (!PollKey()) {
-    if (output_ != nullptr) output_->DeliverHeld();  // the prompt is out before the wait
+    // The prompt is out before a wait; where the answer is there already, there is no
+    // wait, and the output stays held for one write with what follows.
+    if (output_ != nullptr && !input_->InputArrivedAlready()) output_->DeliverHeld();
     if (!input_->WaitForEvents()) return false;
   }
   if (pending_two_byte_) {

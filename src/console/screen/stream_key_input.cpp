@@ -15,6 +15,10 @@ bool StreamKeyInput::TakeEvent(KeyEvent& event) {
   return false;
 }
 
+bool StreamKeyInput::InputArrivedAlready() {
+  return begin_ < end_ || (!ended_ && platform::InputReady(handle_));
+}
+
 bool StreamKeyInput::WaitForEvents() {
   if (begin_ < end_) return true;
   if (ended_) return false;

@@ -18,6 +18,7 @@ class StreamKeyInput final : public KeyInput {
 
   bool TakeEvent(KeyEvent& event) override;
   bool WaitForEvents() override;
+  bool InputArrivedAlready() override;
 
  private:
   platform::StandardHandle handle_;

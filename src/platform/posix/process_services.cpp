@@ -66,6 +66,11 @@ std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_
   }
 }
 
+bool InputReady(StandardHandle handle) {
+  pollfd p{DescriptorOf(handle), POLLIN, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
+
 StackBounds CurrentStackBounds() {
   StackBounds bounds;
   pthread_attr_t attributes;

@@ -54,6 +54,10 @@ std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_
   return read;
 }
 
+bool InputReady(StandardHandle) {
+  return false;  // every wait shows the held output first
+}
+
 StackBounds CurrentStackBounds() {
   // The thread's information block: at fs:4 the stack's base (its top end), at fs:8 its
   // limit (the lowest committed page, below every frame).
