@@ -3,6 +3,7 @@
 #include "support/in_process_dialogue.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -52,7 +53,8 @@ TEST(InProcessDialogue, ExampleRunFillsTheWindowAndExitsWithZero) {
 }
 
 // Errors raised by checks and by floating-point traps both come back with their number and
-// the report; the runs after them start from a clean state.
+// the report; the runs after them start from a clean state. So they do with the fuzzers'
+// settings: the fault handler installed once for all runs, a small window.
 TEST(InProcessDialogue, ErrorsAndFaultsEndTheRunWithTheirNumber) {
   struct Case {
     const char* name;
@@ -70,21 +72,60 @@ TEST(InProcessDialogue, ErrorsAndFaultsEndTheRunWithTheirNumber) {
       {"input ends at the closing wait", "1\n1\n0.5\n3\n", 0},
       {"normal run after the errors", "1\n1\n0.5\n3\n\n", 0},
   };
-  InProcessDialogue dialogue;
-  console::ScriptedKeyInput keys;
-  for (const Case& c : cases) {
-    keys.Clear();
-    for (const char ch : c.lines)
-      ch == '\n' ? keys.Enter() : keys.Byte(static_cast<std::uint8_t>(ch));
-    EXPECT_EQ(dialogue.Run(keys), c.exit_code) << c.name;
-    if (c.exit_code != 0) {
-      EXPECT_EQ(
-          dialogue.report().rfind("Runtime error " + std::to_string(c.exit_code) + " at $", 0), 0u)
-          << c.name << ": " << dialogue.report();
-    } else {
-      EXPECT_EQ(dialogue.report(), "") << c.name;
+  for (const bool fuzzer_settings : {false, true}) {
+    SCOPED_TRACE(fuzzer_settings ? "handler kept, 40x10" : "defaults");
+    InProcessDialogue dialogue(fuzzer_settings ? testing_support::InProcessOptions{
+                                                     .keep_fault_handler = true,
+                                                     .columns = 40,
+                                                     .rows = 10}
+                                               : testing_support::InProcessOptions{});
+    console::ScriptedKeyInput keys;
+    for (const Case& c : cases) {
+      keys.Clear();
+      for (const char ch : c.lines)
+        ch == '\n' ? keys.Enter() : keys.Byte(static_cast<std::uint8_t>(ch));
+      EXPECT_EQ(dialogue.Run(keys), c.exit_code) << c.name;
+      if (c.exit_code != 0) {
+        EXPECT_EQ(
+            dialogue.report().rfind("Runtime error " + std::to_string(c.exit_code) + " at $", 0),
+            0u)
+            << c.name << ": " << dialogue.report();
+      } else {
+        EXPECT_EQ(dialogue.report(), "") << c.name;
+      }
     }
   }
+}
+
+// A real crash must still show as one while the fault handler is kept: SIGSEGV, SIGBUS and
+// SIGILL are the caller's between and during runs, and every handler is the caller's again
+// once the dialogue is gone.
+TEST(InProcessDialogue, KeptFaultHandlerLeavesTheCallersCrashHandlers) {
+  struct sigaction mine{};
+  mine.sa_handler = [](int) {};
+  sigemptyset(&mine.sa_mask);
+  struct sigaction saved_segv{}, saved_fpe{};
+  ASSERT_EQ(sigaction(SIGSEGV, &mine, &saved_segv), 0);
+  ASSERT_EQ(sigaction(SIGFPE, &mine, &saved_fpe), 0);
+  const auto handler_of = [](int signal_number) {
+    struct sigaction now{};
+    sigaction(signal_number, nullptr, &now);
+    return now.sa_handler;
+  };
+  {
+    InProcessDialogue dialogue({.keep_fault_handler = true});
+    EXPECT_NE(handler_of(SIGFPE), mine.sa_handler);
+    EXPECT_EQ(handler_of(SIGSEGV), mine.sa_handler);
+    console::ScriptedKeyInput keys;
+    keys.Text("1e400").Enter();
+    EXPECT_EQ(dialogue.Run(keys), 205);
+    EXPECT_NE(handler_of(SIGFPE), mine.sa_handler);
+    EXPECT_EQ(handler_of(SIGSEGV), mine.sa_handler);
+  }
+  EXPECT_EQ(handler_of(SIGFPE), mine.sa_handler);
+  EXPECT_EQ(handler_of(SIGSEGV), mine.sa_handler);
+  sigaction(SIGSEGV, &saved_segv, nullptr);
+  sigaction(SIGFPE, &saved_fpe, nullptr);
 }
 
 // Fuzzers keep standard output on the report pipe for the dialogue's whole life: the

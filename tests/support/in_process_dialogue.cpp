@@ -21,6 +21,7 @@
 #include "failure/runtime_error.h"
 #include "platform/fault_handler.h"
 #include "platform/main_routine.h"
+#include "platform/posix/persistent_fault_handler.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NEWTON_ASAN 1
@@ -84,7 +85,8 @@ SavedSignals saved_signals;
 
 }  // namespace
 
-InProcessDialogue::InProcessDialogue(InProcessOptions options) : options_(options) {
+InProcessDialogue::InProcessDialogue(InProcessOptions options)
+    : options_(options), device_(options.columns, options.rows) {
   if (options_.capture_report) {
     if (pipe(report_pipe_) != 0) throw std::runtime_error("pipe failed");
     fcntl(report_pipe_[0], F_SETFL, O_NONBLOCK);
@@ -100,9 +102,18 @@ InProcessDialogue::InProcessDialogue(InProcessOptions options) : options_(option
   report_.reserve(8192);
   // Once, not per run: the handlers stay the caller's between runs.
   if (options_.catch_faults) saved_signals.Save();
+  if (options_.catch_faults && options_.keep_fault_handler) {
+    platform::KeepFaultHandlerInstalled(true);
+    platform::InstallFaultHandler();
+    saved_signals.RestoreExceptFloatingPoint();
+  }
 }
 
 InProcessDialogue::~InProcessDialogue() {
+  if (options_.catch_faults && options_.keep_fault_handler) {
+    platform::KeepFaultHandlerInstalled(false);
+    saved_signals.RestoreAll();
+  }
   if (options_.capture_report && options_.capture_for_lifetime) dup2(saved_stdout_, 1);
   for (int fd : {report_pipe_[0], report_pipe_[1], saved_stdout_})
     if (fd >= 0) close(fd);
@@ -128,7 +139,7 @@ int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
   console::CellScreen screen(device_);
   console::BindConsole(screen, keys);
 
-  if (options_.catch_faults) {
+  if (InstallsFaultHandlerPerRun()) {
     platform::InstallFaultHandler();
     saved_signals.RestoreExceptFloatingPoint();
   }
@@ -157,7 +168,7 @@ int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
 #endif
   if (SwitchesOutputPerRun()) dup2(saved_stdout_, 1);
   if (options_.capture_report) DrainReport();
-  if (options_.catch_faults) saved_signals.RestoreAll();
+  if (InstallsFaultHandlerPerRun()) saved_signals.RestoreAll();
   return run_exit_code;
 }
 

@@ -1,6 +1,6 @@
 // Runs the whole dialogue inside the calling process, on an in-memory console: scripted
-// keys in, an 80x25 cell grid out. For tests, benchmarks and fuzzers that need many runs
-// without starting a process for each.
+// keys in, a cell grid (80x25 unless asked otherwise) out. For tests, benchmarks and
+// fuzzers that need many runs without starting a process for each.
 //
 // The run ends where the program would end the process: the exit steps hand the exit
 // code to a process end that jumps back here. Faults (floating-point traps) are caught
@@ -23,6 +23,11 @@ struct InProcessOptions {
   // handler is the caller's again after the run. Without it, the exit steps leave those
   // four signals at their defaults, as they do in the program.
   bool catch_faults = true;
+  // With catch_faults: the fault handler is installed once, at construction, and stays
+  // for the object's lifetime (the program's own removal in its exit steps leaves it);
+  // SIGSEGV, SIGBUS and SIGILL are the caller's again right away. For fuzzers: a dozen
+  // signal system calls less per run. The caller's handlers are back at destruction.
+  bool keep_fault_handler = false;
   // Send what the program writes to standard output (the run-time error report) into a
   // pipe that is read back into report(); otherwise standard output is left alone.
   bool capture_report = true;
@@ -31,13 +36,14 @@ struct InProcessOptions {
   // that write nothing to standard output themselves (fuzzers), two system calls less
   // per run.
   bool capture_for_lifetime = false;
+  // The in-memory window. Fuzzers take a small one: clearing and scrolling cost less, and
+  // typed lines wrap and scroll sooner.
+  int columns = 80;
+  int rows = 25;
 };
 
 class InProcessDialogue {
  public:
-  static constexpr int kColumns = 80;
-  static constexpr int kRows = 25;
-
   explicit InProcessDialogue(InProcessOptions options = {});
   ~InProcessDialogue();
   InProcessDialogue(const InProcessDialogue&) = delete;
@@ -53,12 +59,15 @@ class InProcessDialogue {
 
  private:
   void DrainReport();
+  bool InstallsFaultHandlerPerRun() const {
+    return options_.catch_faults && !options_.keep_fault_handler;
+  }
   bool SwitchesOutputPerRun() const {
     return options_.capture_report && !options_.capture_for_lifetime;
   }
 
   InProcessOptions options_;
-  console::MemoryDevice device_{kColumns, kRows};
+  console::MemoryDevice device_;
   std::string report_;
   int report_pipe_[2] = {-1, -1};
   int saved_stdout_ = -1;

@@ -1,4 +1,5 @@
 #include "platform/fault_handler.h"
+#include "platform/posix/persistent_fault_handler.h"
 
 #include <signal.h>
 
@@ -81,12 +82,29 @@ void HandleProcessorFault(int signal_number, siginfo_t* info, void* context) {
                           diversion_stack + sizeof diversion_stack, RaiseDivertedFault);
 }
 
+// While kept, the handler is installed once and removal leaves it in place.
+bool kept = false;
+bool installed = false;
+
 }  // namespace
 
 void InstallFaultHandler() {
+  if (kept && installed) return;
   HandleFaultSignals(HandleProcessorFault, alternate_stack, sizeof alternate_stack);
+  installed = true;
 }
 
-void RemoveFaultHandler() { DefaultFaultSignals(); }
+void RemoveFaultHandler() {
+  if (kept) return;
+  DefaultFaultSignals();
+  installed = false;
+}
+
+// Either way the next installation installs: whoever keeps or stops keeping may have put
+// other handlers in place since.
+void KeepFaultHandlerInstalled(bool keep) {
+  kept = keep;
+  installed = false;
+}
 
 }  // namespace platform
