@@ -11,9 +11,9 @@
 #include <string>
 
 #include "console/screen/key_event.h"
-#include "support/scripted_key_input.h"
 #include "fuzz_check.h"
 #include "support/in_process_dialogue.h"
+#include "support/scripted_key_input.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <cstdint>
 
 #include "console/screen/cell_screen.h"
-#include "platform/posix/key_decoder.h"
 #include "console/screen/key_input.h"
 #include "console/screen/key_reader.h"
 #include "console/screen/line_buffer.h"
 #include "console/screen/line_editor.h"
-#include "support/memory_device.h"
 #include "fuzz_check.h"
+#include "platform/posix/key_decoder.h"
+#include "support/memory_device.h"
 
 namespace {
 

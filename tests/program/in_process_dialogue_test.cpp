@@ -74,11 +74,11 @@ TEST(InProcessDialogue, ErrorsAndFaultsEndTheRunWithTheirNumber) {
   };
   for (const bool fuzzer_settings : {false, true}) {
     SCOPED_TRACE(fuzzer_settings ? "handler kept, 40x10" : "defaults");
-    InProcessDialogue dialogue(fuzzer_settings ? testing_support::InProcessOptions{
-                                                     .keep_fault_handler = true,
-                                                     .columns = 40,
-                                                     .rows = 10}
-                                               : testing_support::InProcessOptions{});
+    InProcessDialogue dialogue(fuzzer_settings
+                                   ? testing_support::InProcessOptions{.keep_fault_handler = true,
+                                                                       .columns = 40,
+                                                                       .rows = 10}
+                                   : testing_support::InProcessOptions{});
     console::ScriptedKeyInput keys;
     for (const Case& c : cases) {
       keys.Clear();
@@ -101,14 +101,15 @@ TEST(InProcessDialogue, ErrorsAndFaultsEndTheRunWithTheirNumber) {
 // SIGILL are the caller's between and during runs, and every handler is the caller's again
 // once the dialogue is gone.
 TEST(InProcessDialogue, KeptFaultHandlerLeavesTheCallersCrashHandlers) {
-  struct sigaction mine{};
+  struct sigaction mine {};
   mine.sa_handler = [](int) {};
   sigemptyset(&mine.sa_mask);
-  struct sigaction saved_segv{}, saved_fpe{};
+  struct sigaction saved_segv {
+  }, saved_fpe{};
   ASSERT_EQ(sigaction(SIGSEGV, &mine, &saved_segv), 0);
   ASSERT_EQ(sigaction(SIGFPE, &mine, &saved_fpe), 0);
   const auto handler_of = [](int signal_number) {
-    struct sigaction now{};
+    struct sigaction now {};
     sigaction(signal_number, nullptr, &now);
     return now.sa_handler;
   };
@@ -131,7 +132,7 @@ TEST(InProcessDialogue, KeptFaultHandlerLeavesTheCallersCrashHandlers) {
 // Fuzzers keep standard output on the report pipe for the dialogue's whole life: the
 // reports still arrive run by run, and standard output is the caller's again afterwards.
 TEST(InProcessDialogue, OutputCapturedForItsLifetimeKeepsReportsApart) {
-  struct stat before{};
+  struct stat before {};
   ASSERT_EQ(fstat(1, &before), 0);
   {
     InProcessDialogue dialogue({.capture_for_lifetime = true});
@@ -144,7 +145,7 @@ TEST(InProcessDialogue, OutputCapturedForItsLifetimeKeepsReportsApart) {
     EXPECT_EQ(dialogue.Run(keys), 0);
     EXPECT_EQ(dialogue.report(), "");
   }
-  struct stat after{};
+  struct stat after {};
   ASSERT_EQ(fstat(1, &after), 0);
   EXPECT_EQ(after.st_dev, before.st_dev);
   EXPECT_EQ(after.st_ino, before.st_ino);

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "console/screen/cell_screen.h"
 #include "console/console_layer.h"
+#include "console/screen/cell_screen.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/variables.h"
 #include "failure/floating_point.h"

@@ -31,8 +31,8 @@ class PtyProgram {
   // How the program is started on the terminal.
   struct Options {
     std::vector<std::string> env = {"LC_ALL=C.UTF-8"};  // the whole environment
-    std::string output_file;    // when set, standard output goes to this file instead
-    bool nonblocking = false;   // the terminal's descriptors are O_NONBLOCK
+    std::string output_file;   // when set, standard output goes to this file instead
+    bool nonblocking = false;  // the terminal's descriptors are O_NONBLOCK
     // As a job of a shell with job control: the program runs in a process group of its
     // own in the foreground, under a parent in the terminal's session that passes its end
     // on, so that a stop signal really stops it.

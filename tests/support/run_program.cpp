@@ -11,7 +11,9 @@
 
 namespace testing_support {
 
-std::string ProgramPath() { return NEWTON_CALC_PATH; }
+std::string ProgramPath() {
+  return NEWTON_CALC_PATH;
+}
 
 ProgramRun RunProgram(const std::string& input, const std::vector<std::string>& env) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
