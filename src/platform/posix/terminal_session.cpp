@@ -113,9 +113,10 @@ bool MakeRaw(int fd) {
   return true;
 }
 
-// The input terminal, written to: itself when open for writing, else opened anew by name.
-int WritableTerminal(int input_fd, int output_fd) {
-  if (output_fd >= 0 && SameTerminal(input_fd, output_fd)) return output_fd;
+// The input terminal, written to: the output terminal when it is the same one, else itself
+// when open for writing, else opened anew by name.
+int WritableTerminal(int input_fd, int output_fd, bool same_terminal) {
+  if (same_terminal) return output_fd;
   const int access = fcntl(input_fd, F_GETFL) & O_ACCMODE;
   if (access == O_RDWR || access == O_WRONLY) return input_fd;
   const char* name = ttyname(input_fd);
@@ -143,9 +144,10 @@ bool BeginTerminalSession(int input_fd, int output_fd) {
     characters.quit = ControlCharacter(found, VQUIT, 0);
     if ((found.c_lflag & ISIG) == 0) characters.interrupt = characters.quit = 0;
   }
+  const bool same_terminal = input_fd >= 0 && output_fd >= 0 && SameTerminal(input_fd, output_fd);
   MakeRaw(input_fd);
-  if (output_fd >= 0 && !(input_fd >= 0 && SameTerminal(input_fd, output_fd))) MakeRaw(output_fd);
-  if (input_fd >= 0) mode_fd = WritableTerminal(input_fd, output_fd);
+  if (output_fd >= 0 && !same_terminal) MakeRaw(output_fd);
+  if (input_fd >= 0) mode_fd = WritableTerminal(input_fd, output_fd, same_terminal);
   return saved_count > 0;
 }
 
