@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-#include "platform/win32/stream_screen.h"
+#include "platform/win32/write_all.h"
 
 namespace platform {
 namespace {
@@ -44,7 +44,7 @@ bool IsCharacterDevice(StandardHandle handle) {
 }
 
 bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size) {
-  return console::WriteAll(GetStdHandle(IdOf(handle)), data, size);
+  return WriteAll(GetStdHandle(IdOf(handle)), data, size);
 }
 
 std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_t size) {

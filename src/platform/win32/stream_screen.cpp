@@ -3,19 +3,9 @@
 #include <cstring>
 
 #include "console/cp866.h"
+#include "platform/win32/write_all.h"
 
 namespace console {
-
-bool WriteAll(HANDLE handle, const char* data, std::size_t size) {
-  while (size > 0) {
-    DWORD written = 0;
-    if (!WriteFile(handle, data, static_cast<DWORD>(size), &written, nullptr) || written == 0)
-      return false;
-    data += written;
-    size -= written;
-  }
-  return true;
-}
 
 void StreamScreen::PlaceBytes(const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -29,7 +19,7 @@ void StreamScreen::PlaceBytes(const std::uint8_t* bytes, std::size_t count) {
 }
 
 void StreamScreen::DeliverHeld() {
-  if (count_ > 0 && !failed_) failed_ = !WriteAll(output_, pending_, count_);
+  if (count_ > 0 && !failed_) failed_ = !platform::WriteAll(output_, pending_, count_);
   count_ = 0;
 }
 

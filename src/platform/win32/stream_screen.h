@@ -32,7 +32,4 @@ class StreamScreen final : public Screen {
   bool failed_ = false;  // a failed write ends the output; the program goes on
 };
 
-// Writes all of [data, data+size) to the handle with WriteFile; false on failure.
-bool WriteAll(HANDLE handle, const char* data, std::size_t size);
-
 }  // namespace console
