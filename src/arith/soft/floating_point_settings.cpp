@@ -3,15 +3,15 @@
 // binary64 work the program leaves to them behaves as in the x87 build.
 #include "arith/soft/soft_fault.h"
 #include "failure/floating_point.h"
+#if defined(__x86_64__) || defined(__i386__)
+#include "arith/x87/x86_unit_settings.h"
+#endif
 
 namespace failure {
 
 void LoadFloatingPointSettings() {
 #if defined(__x86_64__) || defined(__i386__)
-  const std::uint16_t control = kControlWord;
-  const std::uint32_t mxcsr = kMxcsr;
-  asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
-  asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+  arith::LoadX86UnitSettings();
 #endif
   arith::soft::SetFaultsTrap(true);
 }

@@ -19,11 +19,14 @@ struct SoftBits {
   // registers and is never stored in pieces and loaded whole (a stall).
   std::uint64_t sign_exponent = 0;
 
-  constexpr bool Negative() const { return (sign_exponent & 0x8000) != 0; }
-  constexpr int ExponentField() const { return sign_exponent & 0x7FFF; }
+  constexpr bool Negative() const { return (sign_exponent & Extended80Bits::kSignMask) != 0; }
+  constexpr int ExponentField() const {
+    return static_cast<int>(sign_exponent & Extended80Bits::kExponentMask);
+  }
 
   static constexpr SoftBits Make(bool negative, int exponent_field, std::uint64_t significand) {
-    return {significand, static_cast<std::uint64_t>((negative ? 0x8000 : 0) | exponent_field)};
+    return {significand, static_cast<std::uint64_t>((negative ? Extended80Bits::kSignMask : 0) |
+                                                    exponent_field)};
   }
   static constexpr SoftBits Zero(bool negative) { return Make(negative, 0, 0); }
   static constexpr SoftBits Infinity(bool negative) {

@@ -1,13 +1,11 @@
 // The run's floating-point settings loaded into the x87 and SSE units themselves.
+#include "arith/x87/x86_unit_settings.h"
 #include "failure/floating_point.h"
 
 namespace failure {
 
 void LoadFloatingPointSettings() {
-  const std::uint16_t control = kControlWord;
-  const std::uint32_t mxcsr = kMxcsr;
-  asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
-  asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+  arith::LoadX86UnitSettings();
 }
 
 }  // namespace failure
