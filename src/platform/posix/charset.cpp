@@ -6,7 +6,6 @@
 #include <strings.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "console/cp866.h"
@@ -36,8 +35,8 @@ bool Convert(iconv_t cd, const char* utf8, std::size_t size, LocaleCharset::Enco
   return true;
 }
 
-// The value of an environment variable, or null. Looked up here rather than by getenv,
-// which would be one more C library function for the loader to bind at start-up.
+// The value of an environment variable, or null: looked up here rather than by getenv, so
+// that a run whose output is no terminal reaches no getenv (the terminal checks use it).
 const char* EnvironmentValue(const char* name) {
   if (environ == nullptr) return nullptr;
   for (char** entry = environ; *entry != nullptr; ++entry) {
