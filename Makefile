@@ -17,9 +17,10 @@ CLANGXX ?= clang++
 
 all: build
 
-# A configure that fails leaves no cache behind, so the next make configures afresh.
-configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(1) $(CMAKE_FLAGS) \
-	  || { rm -f $(BUILD)/CMakeCache.txt; exit 1; }
+# Configures the build folder $(2) (default $(BUILD)) with the flags $(1). A configure that
+# fails leaves no cache behind, so the next make configures afresh.
+configure = cmake -S . -B $(or $(2),$(BUILD)) -DCMAKE_BUILD_TYPE=Release $(1) $(CMAKE_FLAGS) \
+	  || { rm -f $(or $(2),$(BUILD))/CMakeCache.txt; exit 1; }
 
 # The calculator alone: no test framework needed (the tests are configured by `make test`).
 $(BUILD)/CMakeCache.txt:
@@ -52,28 +53,23 @@ test: test-requirements
 # x86-64 on the software 80-bit arithmetic (the one other processors use), beside the x87 build.
 SOFT_BUILD ?= build-soft
 soft:
-	@$(call configure_soft,-DNEWTON_TESTS=OFF)
+	@$(call configure,-DNEWTON_SOFT_ARITHMETIC=ON -DNEWTON_TESTS=OFF,$(SOFT_BUILD))
 	cmake --build $(SOFT_BUILD) -j $(JOBS) --target newton-calc
 
 test-soft: test-requirements
-	@$(call configure_soft,-DNEWTON_TESTS=ON)
+	@$(call configure,-DNEWTON_SOFT_ARITHMETIC=ON -DNEWTON_TESTS=ON,$(SOFT_BUILD))
 	cmake --build $(SOFT_BUILD) -j $(JOBS)
 	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-configure_soft = cmake -S . -B $(SOFT_BUILD) -DCMAKE_BUILD_TYPE=Release -DNEWTON_SOFT_ARITHMETIC=ON \
-	  $(1) $(CMAKE_FLAGS) || { rm -f $(SOFT_BUILD)/CMakeCache.txt; exit 1; }
-
 # aarch64 Linux, cross-built (g++-aarch64-linux-gnu); its tests run under qemu-aarch64.
 AARCH64_BUILD ?= build-aarch64
-configure_aarch64 = cmake -S . -B $(AARCH64_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake $(1) $(CMAKE_FLAGS) \
-	  || { rm -f $(AARCH64_BUILD)/CMakeCache.txt; exit 1; }
+AARCH64_TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 aarch64:
-	@$(call configure_aarch64,-DNEWTON_TESTS=OFF)
+	@$(call configure,$(AARCH64_TOOLCHAIN) -DNEWTON_TESTS=OFF,$(AARCH64_BUILD))
 	cmake --build $(AARCH64_BUILD) -j $(JOBS) --target newton-calc
 
 test-aarch64:
-	@$(call configure_aarch64,-DNEWTON_TESTS=ON)
+	@$(call configure,$(AARCH64_TOOLCHAIN) -DNEWTON_TESTS=ON,$(AARCH64_BUILD))
 	cmake --build $(AARCH64_BUILD) -j $(JOBS)
 	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS)
 
