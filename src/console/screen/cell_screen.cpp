@@ -1,12 +1,9 @@
 #include "console/screen/cell_screen.h"
 
+#include "console/control_bytes.h"
+
 namespace console {
 namespace {
-
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
 
 // Every byte except these four is stored as a character, 9 (Tab) included.
 bool IsOrdinary(std::uint8_t b) {

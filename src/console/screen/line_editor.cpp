@@ -1,17 +1,12 @@
 #include "console/screen/line_editor.h"
 
+#include "console/control_bytes.h"
 #include "console/screen/key_event.h"
 
 namespace console {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kCtrlS = 19;
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kCtrlY = 25;
-constexpr std::uint8_t kCtrlZ = 26;
+constexpr std::uint8_t kEnter = kCarriageReturn;
 
 class Editor {
  public:

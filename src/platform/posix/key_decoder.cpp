@@ -2,14 +2,13 @@
 
 #include <cstring>
 
+#include "console/control_bytes.h"
 #include "console/cp866.h"
 #include "console/screen/keypad.h"
 
 namespace console {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kDel = 127;
 constexpr std::uint16_t kAnyAlt = kLeftAlt | kRightAlt;
 
 // Scan codes of keys that only need to be told apart from the keys line input acts on.
@@ -55,7 +54,7 @@ constexpr FunctionalKey kFunctionalKeys[] = {
     {kKeyCapsLock, kVkCapsLock, kScanNone, 0, 0},
     {kKeyNumLock, kVkNumLock, kScanNone, 0, 0},
     {kKeyScrollLock, kVkScrollLock, kScanNone, 0, 0},
-    {kKeyEscape, kVkOther, kScanEscape, kEsc, 0},
+    {kKeyEscape, kVkOther, kScanEscape, kEscape, 0},
     {kKeyEnter, kVkOther, kScanEnter, 13, 0},
     {kKeyTab, kVkOther, kScanTab, 9, 0},
     {kKeyBackspace, kVkOther, kScanBackspace, 8, 0},
@@ -274,7 +273,7 @@ std::uint16_t KeyDecoder::Modifiers(std::uint16_t mods_param) const {
 std::size_t KeyDecoder::DecodeOne(const std::uint8_t* data, std::size_t size, bool final_chance,
                                   std::uint16_t extra) {
   const std::uint8_t b = data[0];
-  if (b == kEsc) return DecodeEscape(data, size, final_chance, extra);
+  if (b == kEscape) return DecodeEscape(data, size, final_chance, extra);
   if (b >= 0x80 && single_byte_input_ != nullptr) {
     if (single_byte_input_[b] != 0) {
       KeyEvent key = KeyEvent::Byte(single_byte_input_[b]);
@@ -286,7 +285,7 @@ std::size_t KeyDecoder::DecodeOne(const std::uint8_t* data, std::size_t size, bo
   if (b >= 0x80) return DecodeUtf8(data, size, final_chance, extra);
   if (b == 13) {
     Emit(Key(kScanEnter, 13, extra));
-  } else if (b == kDel || b == 8) {
+  } else if (b == kDelete || b == kBackspace) {
     // Terminals send DEL or BS for Backspace, whatever the erase character says.
     Emit(Key(kScanBackspace, 8, extra));
   } else if (b == 9) {
@@ -303,7 +302,7 @@ std::size_t KeyDecoder::DecodeEscape(const std::uint8_t* data, std::size_t size,
                                      std::uint16_t extra) {
   if (size == 1) {
     if (!final_chance) return 0;
-    Emit(Key(kScanEscape, kEsc, extra));
+    Emit(Key(kScanEscape, kEscape, extra));
     return 1;
   }
   const std::uint8_t introducer = data[1];
@@ -329,14 +328,14 @@ std::size_t KeyDecoder::DecodeEscape(const std::uint8_t* data, std::size_t size,
     }
     return final_chance ? size : 0;
   }
-  if (introducer == kEsc) {
+  if (introducer == kEscape) {
     // ESC ESC [ … is a sequence with Alt; otherwise the first ESC is Esc by itself.
     if (size == 2 && !final_chance) return 0;
     if (size > 2 && (data[2] == '[' || data[2] == 'O')) {
       const std::size_t used = DecodeEscape(data + 1, size - 1, final_chance, extra | kLeftAlt);
       return used == 0 ? 0 : used + 1;
     }
-    Emit(Key(kScanEscape, kEsc, extra));
+    Emit(Key(kScanEscape, kEscape, extra));
     return 1;
   }
   const std::size_t used = DecodeOne(data + 1, size - 1, final_chance, extra | kLeftAlt);

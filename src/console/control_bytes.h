@@ -1,0 +1,18 @@
+// The control bytes that output placement, line input and the key decoders give a meaning.
+#pragma once
+
+#include <cstdint>
+
+namespace console {
+
+inline constexpr std::uint8_t kBell = 7;
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kLineFeed = 10;
+inline constexpr std::uint8_t kCarriageReturn = 13;  // also what Enter types
+inline constexpr std::uint8_t kCtrlS = 19;
+inline constexpr std::uint8_t kCtrlY = 25;
+inline constexpr std::uint8_t kCtrlZ = 26;
+inline constexpr std::uint8_t kEscape = 27;
+inline constexpr std::uint8_t kDelete = 127;
+
+}  // namespace console
