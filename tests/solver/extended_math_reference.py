@@ -88,39 +88,59 @@ def ln_case(x):
     return (N, E), ext(calc_context().ln(exact_x))
 
 
+def fixed(v, fraction_bits, ctx):
+    """v * 2^fraction_bits rounded to the nearest integer."""
+    return int(ctx.multiply(v, power_of_two(fraction_bits, ctx)).to_integral_value(
+        rounding=ROUND_HALF_EVEN))
+
+
+def words(n, count):
+    """The non-negative integer n as `count` 64-bit words, most significant first."""
+    assert 0 <= n < 1 << (64 * count)
+    return ["0x%016X" % ((n >> (64 * i)) & (2**64 - 1)) for i in reversed(range(count))]
+
+
+def uint128(n):
+    """n as an arith::UInt128 initializer, two's complement for a negative n."""
+    return "{%s, %s}" % tuple(words(n % (1 << 128), 2))
+
+
 def print_constants():
-    ctx = calc_context()
+    ctx = Context(prec=DIGITS + 40, Emax=10**8, Emin=-10**8, rounding=ROUND_HALF_EVEN)
     ln2 = ctx.ln(Decimal(2))
-    # ln 2 in three pieces: two of 49 bits, so that k * piece is exact for |k| < 2^15,
-    # and a 64-bit tail.
-    parts = []
-    rest = ln2
-    for bits in (49, 49, 64):
-        N, E = round_to_bits(rest, bits=bits, min_exponent=-100000)
-        parts.append((N, E))
-        rest = ctx.subtract(rest, to_decimal(N, E))
-    for name, (N, E) in zip(("kLn2High", "kLn2Middle", "kLn2Low"), parts):
-        # Normalise to a 64-bit significand for the literal.
-        shift = 64 - abs(N).bit_length()
-        print("%s = %s" % (name, hex_literal(N << shift, E - shift)))
-    print("remaining error of ln 2 = %s" % rest)
-    print("kInvLn2 = %s" % hex_literal(*ext(ctx.divide(Decimal(1), ln2))))
-    print("kSqrt2 = %s" % hex_literal(*ext(ctx.sqrt(Decimal(2)))))
-
-    def pair(v):
-        hi = ext(v)
-        lo = ext(ctx.subtract(v, to_decimal(*hi)))
-        return "{%s, %s}" % (hex_literal(*hi), hex_literal(*lo))
-
-    print("1/n! for n = 0..15:")
+    print("// e^x")
+    print("kThirtyTwoOverLn2 = 0x%016X;  // 32/ln 2 * 2^58" % fixed(ctx.divide(Decimal(32), ln2), 58, ctx))
+    print("kLn2OverThirtyTwo = {%s};  // ln 2/32 * 2^192" % ", ".join(words(fixed(ln2, 187, ctx), 3)))
+    print("kPowersOfTwo[j] = 2^(j/32) * 2^127:")
+    for j in range(32):
+        print("    %s," % uint128(fixed(ctx.power(Decimal(2), ctx.divide(Decimal(j), Decimal(32))),
+                                       127, ctx)))
     f = Decimal(1)
-    for n in range(0, 16):
-        if n > 0:
-            f = ctx.multiply(f, Decimal(n))
-        print("  %s,  // 1/%d!" % (pair(ctx.divide(Decimal(1), f)), n))
-    print("2/(2n+1) for n = 0..25:")
-    for n in range(0, 26):
-        print("  %s,  // 2/%d" % (pair(ctx.divide(Decimal(2), Decimal(2 * n + 1))), 2 * n + 1))
+    print("1/n! * 2^127 for n = 2..9, then 1/n! * 2^64 for n = 10..14:")
+    for n in range(1, 15):
+        f = ctx.multiply(f, Decimal(n))
+        if 2 <= n <= 9:
+            print("    %s,  // 1/%d!" % (uint128(fixed(ctx.divide(Decimal(1), f), 127, ctx)), n))
+        elif n >= 10:
+            print("    0x%016X,  // 1/%d!" % (fixed(ctx.divide(Decimal(1), f), 64, ctx), n))
+    print("// ln x")
+    print("kLn2 = {%s};  // ln 2 * 2^176" % ", ".join(words(fixed(ln2, 176, ctx), 3)))
+    print("1/(n+1) * 2^127 for n = 1..9, then 1/(n+1) * 2^64 for n = 10..17:")
+    for n in range(1, 18):
+        v = ctx.divide(Decimal(1), Decimal(n + 1))
+        if n <= 9:
+            print("    %s,  // 1/%d" % (uint128(fixed(v, 127, ctx)), n + 1))
+        else:
+            print("    0x%016X,  // 1/%d" % (fixed(v, 64, ctx), n + 1))
+    # m = M / 2^63 in [1, sqrt 2) is looked up by i = round(M / 2^57) in 64..91, c = C / 2^15
+    # with C = round(2^21 / i); m = M / 2^64 in [sqrt 1/2, 1) by i in 91..128, C = round(2^22 / i).
+    print("{C, -ln(C / 2^15) * 2^127} for i = 64..91, then for i = 91..128 (halved):")
+    for halved, low, high in ((0, 64, 91), (1, 91, 128)):
+        for i in range(low, high + 1):
+            c = int(ctx.divide(Decimal(2 ** (21 + halved)), Decimal(i)).to_integral_value(
+                rounding=ROUND_HALF_EVEN))
+            t = fixed(ctx.minus(ctx.ln(ctx.divide(Decimal(c), Decimal(2**15)))), 127, ctx)
+            print("    {%d, %s},  // i = %d" % (c, uint128(t), i))
 
 
 def uniform(rng, low, high):
