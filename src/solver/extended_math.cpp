@@ -71,18 +71,25 @@ struct UInt256 {
   constexpr bool IsNegative() const { return (high.high & kTopBit) != 0; }
 };
 
-// v · 2^n, for n in 0..255 and a result below 2^256.
-constexpr UInt256 ShiftedLeft(UInt256 v, int n) {
-  if (n >= 128) return {v.low << (n - 128), UInt128{}};
-  if (n == 0) return v;
-  return {(v.high << n) + (v.low >> (128 - n)), v.low << n};
+// v · 2^n modulo 2^256 (left) and floor(v / 2^n) (right), for n in 0..255, a word at a time.
+constexpr UInt256 Shifted(UInt256 v, int n, bool left) {
+  const std::uint64_t in[4] = {v.low.low, v.low.high, v.high.low, v.high.high};  // least first
+  std::uint64_t out[4] = {};
+  const int words = n / 64, bits = n % 64;
+  for (int i = 0; i < 4; ++i) {
+    // Output word i takes the bits of input words i -/+ words and the one beyond it.
+    const int near = left ? i - words : i + words, far = left ? near - 1 : near + 1;
+    const std::uint64_t a = near >= 0 && near < 4 ? in[near] : 0;
+    const std::uint64_t b = far >= 0 && far < 4 ? in[far] : 0;
+    out[i] = bits == 0 ? a : left ? (a << bits | b >> (64 - bits)) : (a >> bits | b << (64 - bits));
+  }
+  return {UInt128{out[3], out[2]}, UInt128{out[1], out[0]}};
 }
-
-// floor(v / 2^n), for n in 0..255.
+constexpr UInt256 ShiftedLeft(UInt256 v, int n) {
+  return Shifted(v, n, true);
+}
 constexpr UInt256 ShiftedRight(UInt256 v, int n) {
-  if (n >= 128) return {UInt128{}, v.high >> (n - 128)};
-  if (n == 0) return v;
-  return {v.high >> n, (v.low >> n) + (v.high << (128 - n))};
+  return Shifted(v, n, false);
 }
 
 // The exact product a·b.
@@ -102,23 +109,31 @@ constexpr int LeadingZeros(UInt256 v) {
   return 192 + std::countl_zero(v.low.low);
 }
 
-// The 80-bit value nearest (-1)^negative · v · 2^exponent for v > 0 whose result lies in
-// the normal range: the top 64 bits after normalizing, rounded to nearest, ties to even, by
-// all the bits below them.
+// The 80-bit value nearest (-1)^negative · v · 2^exponent for v > 0: the top 64 bits after
+// normalizing, or fewer in the range of the subnormals, rounded once to nearest, ties to
+// even, by all the bits below them. Beyond the range: the biased exponent of infinity.
 constexpr Extended80Bits RoundedToNearest(UInt256 v, int exponent, bool negative) {
   const int zeros = LeadingZeros(v);
   v = ShiftedLeft(v, zeros);
+  exponent += 255 - zeros;  // of the leading bit
+  bool below = v.low != UInt128{};
+  if (exponent < kMinNormalExponent) {  // the subnormals' grid is coarser
+    const int coarser = kMinNormalExponent - exponent;
+    v = ShiftedRight(v, coarser < 255 ? coarser : 255);
+    below = below || v.low != UInt128{};
+    exponent = kMinNormalExponent - 1;  // biased 0
+  }
   std::uint64_t significand = v.high.high;
   const std::uint64_t rest = v.high.low;
-  exponent += 255 - zeros;  // of the leading bit
-  const bool above_half = rest > kTopBit || (rest == kTopBit && v.low != UInt128{});
-  const bool half = rest == kTopBit && v.low == UInt128{};
-  if (above_half || (half && (significand & 1) != 0)) {
+  if (rest > kTopBit || (rest == kTopBit && (below || (significand & 1) != 0))) {
     if (++significand == 0) {
       significand = kTopBit;
       ++exponent;
+    } else if (significand == kTopBit && exponent < kMinNormalExponent) {
+      ++exponent;  // a subnormal rounded up to the least normal value
     }
   }
+  if (exponent > kMaxExponent) exponent = Extended80Bits::kMaxBiasedExponent - kExponentBias;
   return {significand, static_cast<std::uint16_t>((negative ? Extended80Bits::kSignMask : 0) |
                                                   (exponent + kExponentBias))};
 }
@@ -176,23 +191,72 @@ constexpr std::uint64_t kInverseFactorialTail[] = {
     0x000000000C9CBA54,  // 1/14!
 };
 
-// The sum of r^(n-2) / n! for n = 2..14 (about (e^r - 1 - r) / r^2) in Q127, for |r| in
-// Q128 up to ln 2 / 64, negative where the mask is all ones; within about 2^-125. The first
-// term of e^r left out is below 2^-138.
-UInt128 ExpSeries(UInt128 r, std::uint64_t negative) {
-  std::uint64_t tail = kInverseFactorialTail[std::size(kInverseFactorialTail) - 1];
-  for (int n = static_cast<int>(std::size(kInverseFactorialTail)) - 2; n >= 0; --n)
-    tail = kInverseFactorialTail[n] + WithSign(Multiply64(r.high, tail).high, negative);
-  UInt128 sum = kInverseFactorial[std::size(kInverseFactorial) - 1] +
-                WithSign(MultiplyHigh(r, tail), negative);
-  for (int n = static_cast<int>(std::size(kInverseFactorial)) - 2; n >= 0; --n)
-    sum = kInverseFactorial[n] + WithSign(MultiplyHigh(r, sum), negative);
+// The sum of head[n] t^n + tail[m] t^(m + head_count), t = (-1)^negative u for |u| in Q128,
+// by Horner's rule from the last coefficient: the tail's (in Q64, for terms below 2^-64 of
+// the sum) on 64-bit words, the head's (in Q127) on 128-bit ones. The sum is in Q127 and
+// short by less than 2^-125.
+UInt128 Series(UInt128 u, std::uint64_t negative, const UInt128* head, int head_count,
+               const std::uint64_t* tail, int tail_count) {
+  std::uint64_t low = tail[tail_count - 1];
+  for (int n = tail_count - 2; n >= 0; --n)
+    low = tail[n] + WithSign(Multiply64(u.high, low).high, negative);
+  UInt128 sum = head[head_count - 1] + WithSign(MultiplyHigh(u, low), negative);
+  for (int n = head_count - 2; n >= 0; --n)
+    sum = head[n] + WithSign(MultiplyHigh(u, sum), negative);
   return sum;
+}
+
+// The sum of r^(n-2) / n! for n = 2..14 (about (e^r - 1 - r) / r^2) in Q127, for |r| up to
+// ln 2 / 64. The first term of e^r left out is below 2^-138.
+UInt128 ExpSeries(UInt128 r, std::uint64_t negative) {
+  return Series(r, negative, kInverseFactorial, std::size(kInverseFactorial), kInverseFactorialTail,
+                std::size(kInverseFactorialTail));
+}
+
+// e^x for N = 0 (|x| below ln 2 / 64) and |x| = significand · 2^(e - 63) >= 2^-70, x_fixed
+// being |x| in Q128: e^x = 1 + x + x^2 · series, where the series needs only its absolute
+// accuracy: x and x^2 are exact, and the sum in Q250 keeps every bit that can tell which side
+// of a half e^x lies, also where 1 + x + x^2 / 2 is one.
+[[gnu::noinline]] Extended80Bits ExpNearOne(std::uint64_t significand, int e, bool negative,
+                                            UInt128 x_fixed) {
+  const UInt128 series = ExpSeries(x_fixed, SignMask(negative));
+  const UInt256 one = {UInt128{std::uint64_t{1} << 58, 0}, UInt128{}};
+  const UInt256 linear = ShiftedLeft({UInt128{}, UInt128(significand)}, e + 187);
+  const UInt256 square =
+      ShiftedRight(MultiplyFull(Multiply64(significand, significand), series), 3 - 2 * e);
+  const UInt256 sum = (negative ? one - linear : one + linear) + square;
+  return RoundedToNearest(sum, -250, false);
+}
+
+// e^x = 2^k · v / 2^126 with v = 2^(j/32) e^r in Q126, in [2^-1/64, 2^63/64) · 2^126.
+struct ScaledPower {
+  UInt128 v;
+  int k;
+};
+
+// For x = (32 k + j) ln 2 / 32 + r, N = 32 k + j in magnitude, and |x| in Q128 modulo 2^128.
+[[gnu::noinline]] ScaledPower ExpReduced(UInt128 x_fixed, std::uint64_t n, bool negative) {
+  // r = |x| - N ln 2 / 32 in Q128: reckoned modulo 2^128, since the difference is small and
+  // the bits above 2^0 cancel.
+  const UInt128 n_ln2 = UInt128(n * kLn2OverThirtyTwo[0], 0) + Multiply64(n, kLn2OverThirtyTwo[1]) +
+                        UInt128(Multiply64(n, kLn2OverThirtyTwo[2]).high);
+  UInt128 r = x_fixed - n_ln2;
+  const bool r_below = (r.high & kTopBit) != 0;  // |x| below N ln 2 / 32
+  if (r_below) r = UInt128{} - r;
+  const std::int64_t n_signed =
+      negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
+
+  // e^r = 1 + r (1 + r · series).
+  const std::uint64_t r_negative = SignMask(negative != r_below);
+  const UInt128 series = ExpSeries(r, r_negative);
+  const UInt128 first = kOne127 + WithSign(MultiplyHigh(r, series), r_negative);
+  const UInt128 e_r = kOne127 + WithSign(MultiplyHigh(r, first), r_negative);
+  return {MultiplyHigh(kPowersOfTwo[n_signed & 31], e_r), static_cast<int>(n_signed >> 5)};
 }
 
 // 2^exponent · significand / 2^63 for an exponent beyond the range, in two exact 80-bit
 // steps of which the second overflows. Inlined, so that the fault arrives in the frame of
-// the routine that needs it, and not at its caller's next operation.
+// the routine that needs it.
 [[gnu::always_inline]] inline Extended Overflowed(std::uint64_t significand, int exponent) {
   const Extended m = arith::ExtendedFromBits({significand, kExponentBias});
   const Extended first = arith::ExtendedFromBits(Extended80Bits::PowerOfTwo(exponent / 2));
@@ -216,82 +280,87 @@ constexpr std::uint64_t kSqrt2Significand = 0xB504F333F9DE6484;
 // ln 2 in Q176, most significant word first: k ln 2 to within 2^-162 for |k| < 2^15.
 constexpr std::uint64_t kLn2[] = {0x0000B17217F7D1CF, 0x79ABC9E3B39803F2, 0xF6AF40F343267299};
 
-// c = C / 2^15 and -ln c in Q127 (two's complement), by i = round(significand / 2^57):
-// first for m = significand / 2^63 in [1, sqrt 2) (i = 64..91, C = round(2^21 / i)), then
-// for m = significand / 2^64 in [sqrt(1/2), 1) (i = 91..128, C = round(2^22 / i)).
-struct LnEntry {
-  std::uint32_t c;
-  UInt128 minus_ln_c;
+// C for c = C / 2^15, and -ln c in Q127 (two's complement), at i - 64 + halved for
+// i = round(significand / 2^57): first for m = significand / 2^63 in [1, sqrt 2) (i = 64..91,
+// C = round(2^21 / i)), then for m = significand / 2^64 in [sqrt(1/2), 1) (i = 91..128,
+// C = round(2^22 / i)).
+constexpr std::uint16_t kLnC[] = {
+    32768, 32264, 31775, 31301, 30840, 30394, 29959, 29537, 29127, 28728, 28340,
+    27962, 27594, 27236, 26887, 26546, 26214, 25891, 25575, 25267, 24966, 24672,
+    24385, 24105, 23831, 23564, 23302, 23046, 46091, 45590, 45100, 44620, 44151,
+    43691, 43240, 42799, 42367, 41943, 41528, 41121, 40721, 40330, 39946, 39569,
+    39199, 38836, 38480, 38130, 37787, 37449, 37118, 36792, 36472, 36158, 35849,
+    35545, 35246, 34953, 34664, 34380, 34100, 33825, 33554, 33288, 33026, 32768,
 };
-constexpr LnEntry kLnTable[] = {
-    {32768, {0x0000000000000000, 0x0000000000000000}},  // i = 64
-    {32264, {0x01FBEA8B13C03D92, 0x4F62FC9C269C19B2}},  // i = 65
-    {31775, {0x03F05B61CF46600C, 0x49CA4D23A3D59431}},  // i = 66
-    {31301, {0x05DCDA3D9AC73AAC, 0x8EC829E7420FFA92}},  // i = 67
-    {30840, {0x07C30C304458D443, 0x29DD20A01466682F}},  // i = 68
-    {30394, {0x09A063CB5628B51C, 0x20346308D4B25E1A}},  // i = 69
-    {29959, {0x0B78C14590F5B3AB, 0x4EC8563A760ABEBF}},  // i = 70
-    {29537, {0x0D499A9D4C7AC60A, 0xE72A3416D0C17FD3}},  // i = 71
-    {29127, {0x0F13A3B71979739F, 0xA00EAAA210617116}},  // i = 72
-    {28728, {0x10D79E7CD48E5A11, 0x423C24F1D3C0F48B}},  // i = 73
-    {28340, {0x129532F823F522A1, 0x5B51C650E5EAACC9}},  // i = 74
-    {27962, {0x144D336CCBBD1E6A, 0x7E841BA32A62509B}},  // i = 75
-    {27594, {0x15FF5070AB93D473, 0x1EACB4B832362165}},  // i = 76
-    {27236, {0x17AB390229D8FEB1, 0x3DA2804E5CA2E044}},  // i = 77
-    {26887, {0x1951D29D3C968149, 0x14A31D3966BF19BF}},  // i = 78
-    {26546, {0x1AF4114E94FFFA70, 0xD1943AA8DC09312E}},  // i = 79
-    {26214, {0x1C9077C7DA9A4C56, 0xF082E33759534E2E}},  // i = 80
-    {25891, {0x1E26BB6E4182DCFB, 0x992CCAA90D44D604}},  // i = 81
-    {25575, {0x1FB9206D5E7E2A8F, 0xFFF136E241170E63}},  // i = 82
-    {25267, {0x214625C4EC31C5CB, 0xE822822557A7F20E}},  // i = 83
-    {24966, {0x22CED9575B4C1CB1, 0xE45A55931ED82786}},  // i = 84
-    {24672, {0x245303F7DEF2F5EF, 0x4FB53F9314200A7A}},  // i = 85
-    {24385, {0x25D26D76307AC1B0, 0xB888B8C01EDF36C8}},  // i = 86
-    {24105, {0x274CDCAAE49BD9F4, 0x0BA2C8A81610C854}},  // i = 87
-    {23831, {0x28C377845CBD96FA, 0x21167579AFE5BDD0}},  // i = 88
-    {23564, {0x2A34AB0ED4EFEB29, 0x5A31992308300F63}},  // i = 89
-    {23302, {0x2BA30B7EE113780B, 0xD888BC6D4CDFEF65}},  // i = 90
-    {23046, {0x2D0D083D7E692A5B, 0x58EEC82A7535D030}},  // i = 91
-    {46091, {0xD454B2415585A2AD, 0x96683FFA633DFD98}},  // i = 91
-    {45590, {0xD5BAD3F197B852A3, 0xE048CE5A3F8E411C}},  // i = 92
-    {45100, {0xD71CEC7B1CB7C9F6, 0x2D04C047F4CCE48D}},  // i = 93
-    {44620, {0xD87B8B11A29CFAD5, 0x69E128850FDA2847}},  // i = 94
-    {44151, {0xD9D5CA3C738A2D67, 0x04D6BB35A9B7A685}},  // i = 95
-    {43691, {0xDB2CFBDDA648D5BA, 0x34D3BCF05CDDFABA}},  // i = 96
-    {43240, {0xDC80FD395428D884, 0xAC5010C2E2360C37}},  // i = 97
-    {42799, {0xDDD0E6FBB0470843, 0xEE3ED35C6FA51E5B}},  // i = 98
-    {42367, {0xDF1D553F72733720, 0xF34C99D8F06A6E38}},  // i = 99
-    {41943, {0xE066EB934C8C8685, 0x11692EC4A9BE0D98}},  // i = 100
-    {41528, {0xE1ACC10021EFEBAD, 0xD941BDDB363403CF}},  // i = 101
-    {41121, {0xE2EF7C0DB1317BB9, 0x96003A35481E449E}},  // i = 102
-    {40721, {0xE42FCAC7DE6B5E28, 0xD10E20E5ECB39C54}},  // i = 103
-    {40330, {0xE56BF2C379261BE6, 0x298ADDA926E27767}},  // i = 104
-    {39946, {0xE6A57123138E7E01, 0x25FFBC6B31A2B937}},  // i = 105
-    {39569, {0xE7DC2A9AAFEC3E1A, 0xE20DD384571B088D}},  // i = 106
-    {39199, {0xE91003748C79449A, 0xEEC383EEAAAB3DCB}},  // i = 107
-    {38836, {0xEA40DF94AFC24EAF, 0x2837BDB48F0C38C1}},  // i = 108
-    {38480, {0xEB6EA27CD04A9E77, 0x0035E7B0D159C20D}},  // i = 109
-    {38130, {0xEC9A0B4FEAAFE9D3, 0x02877F3822EAF379}},  // i = 110
-    {37787, {0xEDC224D5E221E620, 0x67BCEAE6B0BC19DB}},  // i = 111
-    {37449, {0xEEE8917DDC1B84CC, 0x773F68B49E33E483}},  // i = 112
-    {37118, {0xF00B7B63202548D0, 0x9573C42AD6A0C655}},  // i = 113
-    {36792, {0xF12C8C4E41DCAF82, 0xA6D5C7CAB0E0E911}},  // i = 114
-    {36472, {0xF24ACBB932527450, 0x0620ED4D3F47E367}},  // i = 115
-    {36158, {0xF36620D15C5B3968, 0xF1F2ADD8FFE31216}},  // i = 116
-    {35849, {0xF47F5C7A97C38B8D, 0x955D8C98B16F9487}},  // i = 117
-    {35545, {0xF5966B517050A9C8, 0x2C18490F6E41E6E6}},  // i = 118
-    {35246, {0xF6AB39ADEA84321F, 0x2D329CF398E82A0B}},  // i = 119
-    {34953, {0xF7BCC3A561E2E026, 0x6B6DCF8ECC3BAC62}},  // i = 120
-    {34664, {0xF8CCD30CA19342B3, 0xA33257E5466E6EFC}},  // i = 121
-    {34380, {0xF9DA657B0913129D, 0x7777E258FCB8DFCB}},  // i = 122
-    {34100, {0xFAE65C4AF4C7059F, 0x881A49F4BFC1D60E}},  // i = 123
-    {33825, {0xFBEFB09D866EEEE6, 0xA4DBAD3576221CE1}},  // i = 124
-    {33554, {0xFCF7475B1476C1CF, 0x9CCE6FFF8A3F9077}},  // i = 125
-    {33288, {0xFDFC1534F194F7C1, 0x6C8368A59D82EF32}},  // i = 126
-    {33026, {0xFEFF02A8A78218ED, 0xC888FCD25B88212E}},  // i = 127
-    {32768, {0x0000000000000000, 0x0000000000000000}},  // i = 128
+constexpr UInt128 kMinusLnC[] = {
+    {0x0000000000000000, 0x0000000000000000},  // i = 64
+    {0x01FBEA8B13C03D92, 0x4F62FC9C269C19B2},  // i = 65
+    {0x03F05B61CF46600C, 0x49CA4D23A3D59431},  // i = 66
+    {0x05DCDA3D9AC73AAC, 0x8EC829E7420FFA92},  // i = 67
+    {0x07C30C304458D443, 0x29DD20A01466682F},  // i = 68
+    {0x09A063CB5628B51C, 0x20346308D4B25E1A},  // i = 69
+    {0x0B78C14590F5B3AB, 0x4EC8563A760ABEBF},  // i = 70
+    {0x0D499A9D4C7AC60A, 0xE72A3416D0C17FD3},  // i = 71
+    {0x0F13A3B71979739F, 0xA00EAAA210617116},  // i = 72
+    {0x10D79E7CD48E5A11, 0x423C24F1D3C0F48B},  // i = 73
+    {0x129532F823F522A1, 0x5B51C650E5EAACC9},  // i = 74
+    {0x144D336CCBBD1E6A, 0x7E841BA32A62509B},  // i = 75
+    {0x15FF5070AB93D473, 0x1EACB4B832362165},  // i = 76
+    {0x17AB390229D8FEB1, 0x3DA2804E5CA2E044},  // i = 77
+    {0x1951D29D3C968149, 0x14A31D3966BF19BF},  // i = 78
+    {0x1AF4114E94FFFA70, 0xD1943AA8DC09312E},  // i = 79
+    {0x1C9077C7DA9A4C56, 0xF082E33759534E2E},  // i = 80
+    {0x1E26BB6E4182DCFB, 0x992CCAA90D44D604},  // i = 81
+    {0x1FB9206D5E7E2A8F, 0xFFF136E241170E63},  // i = 82
+    {0x214625C4EC31C5CB, 0xE822822557A7F20E},  // i = 83
+    {0x22CED9575B4C1CB1, 0xE45A55931ED82786},  // i = 84
+    {0x245303F7DEF2F5EF, 0x4FB53F9314200A7A},  // i = 85
+    {0x25D26D76307AC1B0, 0xB888B8C01EDF36C8},  // i = 86
+    {0x274CDCAAE49BD9F4, 0x0BA2C8A81610C854},  // i = 87
+    {0x28C377845CBD96FA, 0x21167579AFE5BDD0},  // i = 88
+    {0x2A34AB0ED4EFEB29, 0x5A31992308300F63},  // i = 89
+    {0x2BA30B7EE113780B, 0xD888BC6D4CDFEF65},  // i = 90
+    {0x2D0D083D7E692A5B, 0x58EEC82A7535D030},  // i = 91
+    {0xD454B2415585A2AD, 0x96683FFA633DFD98},  // i = 91
+    {0xD5BAD3F197B852A3, 0xE048CE5A3F8E411C},  // i = 92
+    {0xD71CEC7B1CB7C9F6, 0x2D04C047F4CCE48D},  // i = 93
+    {0xD87B8B11A29CFAD5, 0x69E128850FDA2847},  // i = 94
+    {0xD9D5CA3C738A2D67, 0x04D6BB35A9B7A685},  // i = 95
+    {0xDB2CFBDDA648D5BA, 0x34D3BCF05CDDFABA},  // i = 96
+    {0xDC80FD395428D884, 0xAC5010C2E2360C37},  // i = 97
+    {0xDDD0E6FBB0470843, 0xEE3ED35C6FA51E5B},  // i = 98
+    {0xDF1D553F72733720, 0xF34C99D8F06A6E38},  // i = 99
+    {0xE066EB934C8C8685, 0x11692EC4A9BE0D98},  // i = 100
+    {0xE1ACC10021EFEBAD, 0xD941BDDB363403CF},  // i = 101
+    {0xE2EF7C0DB1317BB9, 0x96003A35481E449E},  // i = 102
+    {0xE42FCAC7DE6B5E28, 0xD10E20E5ECB39C54},  // i = 103
+    {0xE56BF2C379261BE6, 0x298ADDA926E27767},  // i = 104
+    {0xE6A57123138E7E01, 0x25FFBC6B31A2B937},  // i = 105
+    {0xE7DC2A9AAFEC3E1A, 0xE20DD384571B088D},  // i = 106
+    {0xE91003748C79449A, 0xEEC383EEAAAB3DCB},  // i = 107
+    {0xEA40DF94AFC24EAF, 0x2837BDB48F0C38C1},  // i = 108
+    {0xEB6EA27CD04A9E77, 0x0035E7B0D159C20D},  // i = 109
+    {0xEC9A0B4FEAAFE9D3, 0x02877F3822EAF379},  // i = 110
+    {0xEDC224D5E221E620, 0x67BCEAE6B0BC19DB},  // i = 111
+    {0xEEE8917DDC1B84CC, 0x773F68B49E33E483},  // i = 112
+    {0xF00B7B63202548D0, 0x9573C42AD6A0C655},  // i = 113
+    {0xF12C8C4E41DCAF82, 0xA6D5C7CAB0E0E911},  // i = 114
+    {0xF24ACBB932527450, 0x0620ED4D3F47E367},  // i = 115
+    {0xF36620D15C5B3968, 0xF1F2ADD8FFE31216},  // i = 116
+    {0xF47F5C7A97C38B8D, 0x955D8C98B16F9487},  // i = 117
+    {0xF5966B517050A9C8, 0x2C18490F6E41E6E6},  // i = 118
+    {0xF6AB39ADEA84321F, 0x2D329CF398E82A0B},  // i = 119
+    {0xF7BCC3A561E2E026, 0x6B6DCF8ECC3BAC62},  // i = 120
+    {0xF8CCD30CA19342B3, 0xA33257E5466E6EFC},  // i = 121
+    {0xF9DA657B0913129D, 0x7777E258FCB8DFCB},  // i = 122
+    {0xFAE65C4AF4C7059F, 0x881A49F4BFC1D60E},  // i = 123
+    {0xFBEFB09D866EEEE6, 0xA4DBAD3576221CE1},  // i = 124
+    {0xFCF7475B1476C1CF, 0x9CCE6FFF8A3F9077},  // i = 125
+    {0xFDFC1534F194F7C1, 0x6C8368A59D82EF32},  // i = 126
+    {0xFEFF02A8A78218ED, 0xC888FCD25B88212E},  // i = 127
+    {0x0000000000000000, 0x0000000000000000},  // i = 128
 };
-constexpr std::uint32_t kLnTableOne = 1u << 15;  // c = 1: the entries at m = 1
+constexpr std::uint16_t kLnTableOne = 1u << 15;  // c = 1: the entries at m = 1
 
 // 1/(n+1) for n = 1..9 in Q127, the coefficients of ln(1 + z) = sum of -(-z)^(n+1) / (n+1)
 // whose terms need all 128 bits.
@@ -321,17 +390,10 @@ constexpr std::uint64_t kLnCoefficientTail[] = {
 };
 
 // The sum of (-z)^(n-1) / (n+1) for n = 1..17 (about (z - ln(1 + z)) / z^2) in Q127, for
-// |z| in Q128 up to 2^-6.99, negative where the mask is all ones; within about 2^-125.
+// |z| up to 2^-6.99 (the terms of odd n take the sign of -z).
 UInt128 LnSeries(UInt128 z, std::uint64_t negative) {
-  const std::uint64_t minus = ~negative;  // the terms of odd n take the sign of -z
-  std::uint64_t tail = kLnCoefficientTail[std::size(kLnCoefficientTail) - 1];
-  for (int n = static_cast<int>(std::size(kLnCoefficientTail)) - 2; n >= 0; --n)
-    tail = kLnCoefficientTail[n] + WithSign(Multiply64(z.high, tail).high, minus);
-  UInt128 sum =
-      kLnCoefficient[std::size(kLnCoefficient) - 1] + WithSign(MultiplyHigh(z, tail), minus);
-  for (int n = static_cast<int>(std::size(kLnCoefficient)) - 2; n >= 0; --n)
-    sum = kLnCoefficient[n] + WithSign(MultiplyHigh(z, sum), minus);
-  return sum;
+  return Series(z, ~negative, kLnCoefficient, std::size(kLnCoefficient), kLnCoefficientTail,
+                std::size(kLnCoefficientTail));
 }
 
 }  // namespace
@@ -342,79 +404,36 @@ __attribute__((noinline)) Extended ExpExtended(Extended x) {
   const int e = bits.BiasedExponent() - kExponentBias;  // |x| in [2^e, 2^(e+1)) when normal
   const std::uint64_t significand = bits.significand;
 
-  if (bits.BiasedExponent() == Extended80Bits::kMaxBiasedExponent) {
-    if (x < -11400.0L) return 0.0L;                                   // -infinity
-    if (x > 11400.0L) return Overflowed(kTopBit, kMaxExponent + 64);  // +infinity
-    return Settled(static_cast<Extended>(static_cast<int>(x)));       // NaN: invalid
-  }
+  // A NaN is an invalid operand of the conversion to an integer, as it always was here.
+  if (bits.BiasedExponent() == Extended80Bits::kMaxBiasedExponent && (significand << 1) != 0)
+    return Settled(static_cast<Extended>(static_cast<int>(x)));
   // Zero, subnormal or below 2^-70: e^x = 1 + x to far below half an ulp.
   if (e < -70) return 1.0L + x;
-  if (e > 13 || (e == 13 && significand > kCutOffSignificand)) {
-    // e^x is below half the least subnormal, or far beyond the range.
-    if (negative) return 0.0L;
-    return Overflowed(kTopBit, kMaxExponent + 64);
-  }
 
-  // Step 1: N = |x| · 32 / ln 2 rounded to an integer (off by one at worst, just beside
-  // a half, which leaves r a hair beyond ln 2 / 64); below 2^-7, N = 0.
-  std::uint64_t n = 0;
-  if (e >= -7) n = ((Multiply64(significand, kThirtyTwoOverLn2) >> (120 - e)).low + 1) >> 1;
+  // Infinite or beyond 11400: e^x is below half the least subnormal, or far beyond the range.
+  const bool beyond = e > 13 || (e == 13 && significand > kCutOffSignificand);
+  if (beyond && negative) return 0.0L;
+  if (!beyond) {
+    // Step 1: N = |x| · 32 / ln 2 rounded to an integer (off by one at worst, just beside a
+    // half, which leaves r a hair beyond ln 2 / 64); below 2^-7, N = 0.
+    std::uint64_t n = 0;
+    if (e >= -7) n = ((Multiply64(significand, kThirtyTwoOverLn2) >> (120 - e)).low + 1) >> 1;
 
-  // Step 2: r = |x| - N ln 2 / 32 in Q128. Both are reckoned modulo 2^128: their
-  // difference is small, so the bits above 2^0 cancel. |x| is exact from 2^-65 on.
-  const UInt128 x_fixed =
-      e >= -65 ? UInt128(significand) << (e + 65) : UInt128(significand >> (-65 - e));
-  if (n == 0) {
-    // Step 3, near 1: e^x = 1 + x + x^2 · series, where the series needs only its absolute
-    // accuracy: x and x^2 are exact, and the sum in Q250 keeps every bit that can tell
-    // which side of a half e^x lies, also where 1 + x + x^2 / 2 is one.
-    const UInt128 series = ExpSeries(x_fixed, SignMask(negative));
-    const UInt256 one = {UInt128{std::uint64_t{1} << 58, 0}, UInt128{}};
-    const UInt256 linear = ShiftedLeft({UInt128{}, UInt128(significand)}, e + 187);
-    const UInt256 square =
-        ShiftedRight(MultiplyFull(Multiply64(significand, significand), series), 3 - 2 * e);
-    const UInt256 sum = (negative ? one - linear : one + linear) + square;
-    return arith::ExtendedFromBits(RoundedToNearest(sum, -250, false));
-  }
-  const UInt128 n_ln2 = UInt128(n * kLn2OverThirtyTwo[0], 0) + Multiply64(n, kLn2OverThirtyTwo[1]) +
-                        UInt128(Multiply64(n, kLn2OverThirtyTwo[2]).high);
-  UInt128 r = x_fixed - n_ln2;
-  const bool r_below = (r.high & kTopBit) != 0;  // |x| below N ln 2 / 32
-  if (r_below) r = UInt128{} - r;
-  const std::int64_t n_signed =
-      negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
-  const int k = static_cast<int>(n_signed >> 5);  // floor(N / 32)
-  const int j = static_cast<int>(n_signed & 31);
+    // Step 2: |x| in Q128, exact from 2^-65 on.
+    const UInt128 x_fixed =
+        e >= -65 ? UInt128(significand) << (e + 65) : UInt128(significand >> (-65 - e));
+    if (n == 0) return arith::ExtendedFromBits(ExpNearOne(significand, e, negative, x_fixed));
 
-  // Step 3: 2^(j/32) · e^r in Q126, in [2^-1/64, 2^63/64); e^r = 1 + r (1 + r · series).
-  const std::uint64_t r_negative = SignMask(negative != r_below);
-  const UInt128 series = ExpSeries(r, r_negative);
-  const UInt128 first = kOne127 + WithSign(MultiplyHigh(r, series), r_negative);
-  const UInt128 e_r = kOne127 + WithSign(MultiplyHigh(r, first), r_negative);
-  const UInt128 v = MultiplyHigh(kPowersOfTwo[j], e_r);
-
-  // Step 4: one rounding to 64 bits, or to the coarser grid of the subnormals (multiples of
-  // 2^-16445), where v · 2^(k - 126) lies below 2^kMinNormalExponent.
-  const bool below_one = (v.high >> 62) == 0;
-  int exponent = below_one ? k - 1 : k;
-  const bool subnormal = exponent < kMinNormalExponent;
-  const int shift = subnormal ? 126 + Extended80Bits::kDenormalExponent - k : (below_one ? 62 : 63);
-  if (shift >= 128) return 0.0L;  // below half the least subnormal
-  std::uint64_t result = (v >> shift).low;
-  const UInt128 rest = v - (UInt128(result) << shift);
-  const UInt128 half = UInt128(1) << (shift - 1);
-  if (rest > half || (rest == half && (result & 1) != 0)) {
-    if (++result == 0) {
-      result = kTopBit;
-      ++exponent;
-    }
+    // Step 3: e^x = 2^k · v / 2^126, rounded once, to the subnormals' grid where it lies
+    // below the least normal value.
+    const ScaledPower power = ExpReduced(x_fixed, n, negative);
+    const Extended80Bits result = RoundedToNearest({power.v, UInt128{}}, power.k - 254, false);
+    if (result.BiasedExponent() != Extended80Bits::kMaxBiasedExponent)
+      return arith::ExtendedFromBits(result);
   }
-  if (subnormal) {
-    // The rounding may carry into the integer bit: the least normal value.
-    return arith::ExtendedFromBits({result, static_cast<std::uint16_t>(result >> 63)});
-  }
-  if (exponent > kMaxExponent) return Overflowed(result, exponent);
-  return arith::ExtendedFromBits({result, static_cast<std::uint16_t>(exponent + kExponentBias)});
+  // Beyond the range: two exact scalings, the second of which overflows. The fault arrives
+  // here, in this routine's own frame, and not at the caller's next operation.
+  return Overflowed(kTopBit, kMaxExponent + 64);
 }
 
 __attribute__((noinline)) Extended LnExtended(Extended x) {
@@ -432,21 +451,21 @@ __attribute__((noinline)) Extended LnExtended(Extended x) {
 
   // Step 2: z = m c - 1, exact, in Q127 (two's complement).
   const unsigned i = static_cast<unsigned>(((significand >> 56) + 1) >> 1);  // 64..128
-  const LnEntry& entry = kLnTable[i - 64 + halved];
-  UInt128 z = (Multiply64(significand, entry.c) << (49 - halved)) - kOne127;
+  const unsigned entry = i - 64 + halved;
+  UInt128 z = (Multiply64(significand, kLnC[entry]) << (49 - halved)) - kOne127;
   const bool z_negative = (z.high & kTopBit) != 0;
   if (z_negative) z = UInt128{} - z;
   const UInt128 z_q128 = z << 1;
   const std::uint64_t z_sign = SignMask(z_negative);
   const UInt128 series = LnSeries(z_q128, z_sign);  // ln(1 + z) = z - z^2 · series
 
-  if (k == 0 && entry.c == kLnTableOne) {
+  if (k == 0 && kLnC[entry] == kLnTableOne) {
     // Step 3, near 1: ln x = z - z^2 · series, exactly in Q255 but for the series' error,
     // which the factor z^2 makes small beside z: the result keeps its relative accuracy,
     // also where z - z^2 / 2 is a half.
-    const std::uint64_t d = (z >> 63).low;  // |z| = d / 2^64, d < 2^57
-    if (d == 0) return 0.0L;                // ln 1
-    const UInt256 linear = ShiftedLeft({UInt128{}, UInt128(d)}, 191);
+    const std::uint64_t d = (z >> 63).low;                         // |z| = d / 2^64, d < 2^57
+    if (d == 0) return 0.0L;                                       // ln 1
+    const UInt256 linear = {UInt128{d >> 1, d << 63}, UInt128{}};  // d · 2^191
     const UInt256 square = MultiplyFull(Multiply64(d, d), series);
     return arith::ExtendedFromBits(
         RoundedToNearest(z_negative ? linear + square : linear - square, -255, z_negative));
@@ -455,9 +474,10 @@ __attribute__((noinline)) Extended LnExtended(Extended x) {
   // Step 3: ln x = k ln 2 - ln c + z (1 - z · series) in Q176, then rounded once.
   const UInt128 factor = kOne127 + WithSign(MultiplyHigh(z_q128, series), ~z_sign);
   UInt128 small = MultiplyHigh(z_q128, factor);        // |z| (1 - z · series) in Q127
-  small = WithSign(small, z_sign) + entry.minus_ln_c;  // below 0.36 in magnitude
+  small = WithSign(small, z_sign) + kMinusLnC[entry];  // below 0.36 in magnitude
   const std::uint64_t sign_word = SignMask((small.high & kTopBit) != 0);
-  UInt256 sum = ShiftedLeft({UInt128{sign_word, sign_word}, small}, 49);
+  UInt256 sum = {UInt128{sign_word, sign_word << 49 | small.high >> 15},  // small · 2^49
+                 UInt128{small.high << 49 | small.low >> 15, small.low << 49}};
   const std::uint64_t k_magnitude = static_cast<std::uint64_t>(k < 0 ? -k : k);
   const UInt128 low = Multiply64(k_magnitude, kLn2[2]);
   const UInt128 middle = Multiply64(k_magnitude, kLn2[1]) + UInt128(low.high);
