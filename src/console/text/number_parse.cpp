@@ -29,14 +29,36 @@ class PowersOfTen {
   static constexpr int kLargestFinite = 4932;
 
   Extended Get(std::int32_t n) {
-    if (n > kLargestFinite) return Get(kLargestFinite) * 10;  // overflows
+    if (n < kExactCount) return kExact[n];
+    return Cached(n);
+  }
+
+ private:
+  // Up to 10^27 (5^27 < 2^64) every product is exact: these come from a constant table,
+  // so that a run that reads only numbers of a few digits writes no page of the cache.
+  static constexpr int kExactCount = 28;
+  struct ExactPowers {
+    Extended value[kExactCount];
+  };
+  static constexpr ExactPowers kExactTable = [] {
+    ExactPowers t{};
+    t.value[0] = 1;
+    for (int n = 1; n < kExactCount; ++n) t.value[n] = t.value[n - 1] * 10;
+    return t;
+  }();
+  static constexpr const Extended* kExact = kExactTable.value;
+
+  // Not inlined: the cache is then not read (and its page not mapped) before the test.
+  [[gnu::noinline]] Extended Cached(std::int32_t n) {
+    if (n > kLargestFinite) return Cached(kLargestFinite) * 10;  // overflows
     if (filled_ <= n) Fill(n);
     return power_[n];
   }
 
- private:
   void Fill(int n) {
-    if (filled_ == 0) power_[filled_++] = 1;
+    if (filled_ == 0) {
+      for (; filled_ < kExactCount; ++filled_) power_[filled_] = kExact[filled_];
+    }
     for (; filled_ <= n; ++filled_) power_[filled_] = power_[filled_ - 1] * 10;
   }
 
