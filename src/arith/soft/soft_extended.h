@@ -3,7 +3,7 @@
 //
 // Its operators are written like those of a built-in floating-point type, so that an
 // expression reads the same on either arithmetic. An operation that faults (invalid
-// operation, division by zero, overflow: 207, 200, 205) raises the run-time error itself:
+// operation, division by zero, overflow) raises the run-time error itself:
 // each checked operation below is a call of its own, never inlined, and locates the error at
 // its return point in the routine that performed it, in that routine's frame, where the x87
 // would have trapped. The operators are always inlined into the routine, so that the call
