@@ -94,13 +94,8 @@ static_assert(std::numeric_limits<long double>::digits == 64 ||
 constexpr SoftBits FromLongDouble(long double v) {
   constexpr int kDigits = std::numeric_limits<long double>::digits;
   if constexpr (kDigits == 64) {
-    struct Layout {
-      std::uint64_t significand;
-      std::uint16_t sign_exponent;
-      std::uint8_t padding[sizeof(long double) - 10];
-    };
-    const Layout layout = std::bit_cast<Layout>(v);
-    return {layout.significand, layout.sign_exponent};
+    const Extended80Bits bits = LongDoubleBits(v);
+    return {bits.significand, bits.sign_exponent};
   } else if constexpr (kDigits == 113) {
     struct Layout {
       std::uint64_t low;
