@@ -2,8 +2,9 @@
 //
 // kCp866ToUnicode gives, for each byte, the character the console shows for it: the
 // console font's glyphs for the control bytes (☺ ☻ ♥ … ▼, ⌂), ASCII, Cyrillic, box
-// drawing; kCp866Utf8 its UTF-8 form. Cp866() turns a UTF-8 literal into its code page 866 bytes at compile time, so
-// the program's texts can be written legibly.
+// drawing; kCp866Utf8 gives that character's UTF-8 form. Cp866() turns a UTF-8 literal
+// into its code page 866 bytes at compile time, so the program's texts can be written
+// legibly.
 #pragma once
 
 #include <array>
