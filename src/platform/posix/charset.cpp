@@ -100,7 +100,9 @@ constexpr LocaleCharset::Table Utf8Table(bool stream) {
       form.bytes[0] = static_cast<char>(b);
       form.size = 1;
     } else {
-      form.size = static_cast<std::uint8_t>(EncodeUtf8(kCp866ToUnicode[b], form.bytes));
+      const Utf8Form& utf8 = kCp866Utf8[b];
+      for (std::uint8_t i = 0; i < utf8.size; ++i) form.bytes[i] = utf8.bytes[i];
+      form.size = utf8.size;
     }
   }
   return table;
@@ -139,10 +141,8 @@ void LocaleCharset::DetectFromLocale() {
   // letter as this one byte; in a multi-byte charset no such byte exists.
   std::memset(converted_input, 0, sizeof converted_input);
   for (int b = 0; b < 256; ++b) {
-    char utf8[4];
-    const std::size_t size = EncodeUtf8(kCp866ToUnicode[b], utf8);
     Encoded converted{};
-    if (!Convert(cd, utf8, size, converted)) {
+    if (!Convert(cd, kCp866Utf8[b].bytes, kCp866Utf8[b].size, converted)) {
       converted.bytes[0] = '?';
       converted.size = 1;
     }
