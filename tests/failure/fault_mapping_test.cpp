@@ -179,8 +179,9 @@ TEST(FaultMappingDeathTest, AfterRemovalAFaultHasItsDefaultEffect) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // Killed by the signal itself, with no report.
-    EXPECT_EXIT(FaultAfterRemoval(c.fault), testing::KilledBySignal(c.signal_number), "^$");
+    // Killed by the signal itself, with no report (under qemu, only qemu's own line).
+    EXPECT_EXIT(FaultAfterRemoval(c.fault), testing::KilledBySignal(c.signal_number),
+                "^(qemu: [^\n]*\n)?$");
   }
 }
 
