@@ -23,19 +23,20 @@ constexpr int DigitValue(char b) {
 // 10^n as 1 multiplied by 10, n times, each product rounded to the 80-bit format. The
 // products are kept as they are first needed, up to 10^4932, the largest power of ten
 // the format holds; one more factor of ten overflows. The cache starts empty (zero-filled
-// memory that costs nothing until written); a run of the dialogue fills a few entries.
+// memory that costs nothing until written).
 class PowersOfTen {
  public:
   static constexpr int kLargestFinite = 4932;
 
   Extended Get(std::int32_t n) {
-    if (n < kExactCount) return kExact[n];
-    return Cached(n);
+    if (filled_ <= n) return Miss(n);
+    return power_[n];
   }
 
  private:
-  // Up to 10^27 (5^27 < 2^64) every product is exact: these come from a constant table,
-  // so that a run that reads only numbers of a few digits writes no page of the cache.
+  // Up to 10^27 (5^27 < 2^64) every product is exact: until a larger power is needed these
+  // come from a constant table, so that a run that reads only numbers of a few digits
+  // writes no page of the cache.
   static constexpr int kExactCount = 28;
   struct ExactPowers {
     Extended value[kExactCount];
@@ -48,10 +49,10 @@ class PowersOfTen {
   }();
   static constexpr const Extended* kExact = kExactTable.value;
 
-  // Not inlined: the cache is then not read (and its page not mapped) before the test.
-  [[gnu::noinline]] Extended Cached(std::int32_t n) {
-    if (n > kLargestFinite) return Cached(kLargestFinite) * 10;  // overflows
-    if (filled_ <= n) Fill(n);
+  [[gnu::noinline]] Extended Miss(std::int32_t n) {
+    if (filled_ == 0 && n < kExactCount) return kExact[n];    // the cache stays unwritten
+    if (n > kLargestFinite) return Get(kLargestFinite) * 10;  // overflows
+    Fill(n);
     return power_[n];
   }
 
@@ -62,8 +63,8 @@ class PowersOfTen {
     for (; filled_ <= n; ++filled_) power_[filled_] = power_[filled_ - 1] * 10;
   }
 
-  // The count first: it shares its page with the first powers, the only ones most runs
-  // write, so that a run touches one page of the cache, not also the one at its end.
+  // The count first: a run that needs only the exact powers reads the count alone, and a
+  // run that fills a few entries writes the count's page alone.
   int filled_ = 0;
   Extended power_[kLargestFinite + 1]{};
 };
