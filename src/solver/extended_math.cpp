@@ -140,36 +140,28 @@ constexpr Extended80Bits RoundedToNearest(UInt256 v, int exponent, bool negative
 
 // ---- e^x ----
 //
-// x = (32 k + j) ln 2 / 32 + r with |r| <= ln 2 / 64, so e^x = 2^k · 2^(j/32) · e^r.
+// x = (16 k + j) ln 2 / 16 + r with |r| <= ln 2 / 32, so e^x = 2^k · 2^(j/16) · e^r.
 
-// 32 / ln 2 in Q58: |x| · 32 / ln 2 from a 64-bit product, to pick the nearest multiple.
-constexpr std::uint64_t kThirtyTwoOverLn2 = 0xB8AA3B295C17F0BC;
-// ln 2 / 32 in Q192, most significant word first: N · ln 2 / 32 in Q128 to within 2^-127
+// 16 / ln 2 in Q59: |x| · 16 / ln 2 from a 64-bit product, to pick the nearest multiple.
+constexpr std::uint64_t kSixteenOverLn2 = 0xB8AA3B295C17F0BC;
+// ln 2 / 16 in Q192, most significant word first: N · ln 2 / 16 in Q128 to within 2^-127
 // for N < 2^20.
-constexpr std::uint64_t kLn2OverThirtyTwo[] = {0x058B90BFBE8E7BCD, 0x5E4F1D9CC01F97B5,
-                                               0x7A079A193394C5B1};
+constexpr std::uint64_t kLn2OverSixteen[] = {0x0B17217F7D1CF79A, 0xBC9E3B39803F2F6A,
+                                             0xF40F343267298B63};
 
-// 2^(j/32) for j = 0..31 in Q127.
+// 2^(j/16) for j = 0..15 in Q127.
 constexpr UInt128 kPowersOfTwo[] = {
-    {0x8000000000000000, 0x0000000000000000}, {0x82CD8698AC2BA1D7, 0x3E2A475B46520BFF},
-    {0x85AAC367CC487B14, 0xC5C95B8C2154C1B2}, {0x88980E8092DA8527, 0x5DF8D76C98C67563},
-    {0x8B95C1E3EA8BD6E6, 0xFBE4628758A53C90}, {0x8EA4398B45CD53C0, 0x2DC0144C8783D4C6},
-    {0x91C3D373AB11C336, 0x0FD6D8E0AE5AC9D8}, {0x94F4EFA8FEF70961, 0x2E8AFAD12551DE54},
-    {0x9837F0518DB8A96F, 0x46AD23182E42F6F6}, {0x9B8D39B9D54E5538, 0xA2A817A2A3CC3F1F},
-    {0x9EF5326091A111AD, 0xA0911F09EBB9FDD1}, {0xA27043030C496818, 0x9B7A04EF80CFDEA8},
-    {0xA5FED6A9B15138EA, 0x1CBD7F621710701B}, {0xA9A15AB4EA7C0EF8, 0x541E24EC3531FA73},
-    {0xAD583EEA42A14AC6, 0x4980A8C8F59A2EC4}, {0xB123F581D2AC258F, 0x87D037E96D215D8E},
-    {0xB504F333F9DE6484, 0x597D89B3754ABE9F}, {0xB8FBAF4762FB9EE9, 0x1B879778566B65A2},
-    {0xBD08A39F580C36BE, 0xA8811FB66D0FAF7A}, {0xC12C4CCA66709456, 0x7C457D59A50087B5},
-    {0xC5672A115506DADD, 0x3E2AD0C964DD9F37}, {0xC9B9BD866E2F27A2, 0x80E1F92A0511697E},
-    {0xCE248C151F8480E3, 0xE235838F95F2C6ED}, {0xD2A81D91F12AE45A, 0x12248E57C3DE4028},
-    {0xD744FCCAD69D6AF4, 0x39A68BB9902D3FDE}, {0xDBFBB797DAF23755, 0x3D840D5A9E29AA64},
-    {0xE0CCDEEC2A94E111, 0x065895048DD333CA}, {0xE5B906E77C8348A8, 0x1E5E8F4A4EDBB0ED},
-    {0xEAC0C6E7DD24392E, 0xD02D75B3706E54FB}, {0xEFE4B99BDCDAF5CB, 0x46561CF6948DB913},
-    {0xF5257D152486CC2C, 0x7B9D0C7AED980FC3}, {0xFA83B2DB722A033A, 0x7C25BB14315D7FCD},
+    {0x8000000000000000, 0x0000000000000000}, {0x85AAC367CC487B14, 0xC5C95B8C2154C1B2},
+    {0x8B95C1E3EA8BD6E6, 0xFBE4628758A53C90}, {0x91C3D373AB11C336, 0x0FD6D8E0AE5AC9D8},
+    {0x9837F0518DB8A96F, 0x46AD23182E42F6F6}, {0x9EF5326091A111AD, 0xA0911F09EBB9FDD1},
+    {0xA5FED6A9B15138EA, 0x1CBD7F621710701B}, {0xAD583EEA42A14AC6, 0x4980A8C8F59A2EC4},
+    {0xB504F333F9DE6484, 0x597D89B3754ABE9F}, {0xBD08A39F580C36BE, 0xA8811FB66D0FAF7A},
+    {0xC5672A115506DADD, 0x3E2AD0C964DD9F37}, {0xCE248C151F8480E3, 0xE235838F95F2C6ED},
+    {0xD744FCCAD69D6AF4, 0x39A68BB9902D3FDE}, {0xE0CCDEEC2A94E111, 0x065895048DD333CA},
+    {0xEAC0C6E7DD24392E, 0xD02D75B3706E54FB}, {0xF5257D152486CC2C, 0x7B9D0C7AED980FC3},
 };
 
-// 1/n! for n = 2..9 in Q127, the Taylor coefficients of e^r whose terms need all 128 bits.
+// 1/n! for n = 2..11 in Q127, the Taylor coefficients of e^r whose terms need all 128 bits.
 constexpr UInt128 kInverseFactorial[] = {
     {0x4000000000000000, 0x0000000000000000},  // 1/2!
     {0x1555555555555555, 0x5555555555555555},  // 1/3!
@@ -179,16 +171,17 @@ constexpr UInt128 kInverseFactorial[] = {
     {0x0006806806806806, 0x8068068068068068},  // 1/7!
     {0x0000D00D00D00D00, 0xD00D00D00D00D00D},  // 1/8!
     {0x0000171DE3A556C7, 0x338FAAC1C88E5001},  // 1/9!
+    {0x0000024FC9F6EF13, 0xEB8E5DE02DA7D4CD},  // 1/10!
+    {0x00000035CC8ACFEA, 0x89C71FCE8FC97070},  // 1/11!
 };
 
-// 1/n! for n = 10..14 in Q64: those terms are below 2^-65 of the sum, and an error of a
-// unit of 2^-64 in them leaves less than 2^-129.
+// 1/n! for n = 12..15 in Q64: those terms are below 2^-95 of the sum, and an error of a
+// unit of 2^-64 in them leaves less than 2^-130.
 constexpr std::uint64_t kInverseFactorialTail[] = {
-    0x0000049F93EDDE28,  // 1/10!
-    0x0000006B99159FD5,  // 1/11!
     0x00000008F76C77FC,  // 1/12!
     0x00000000B092309D,  // 1/13!
     0x000000000C9CBA54,  // 1/14!
+    0x0000000000D73F9F,  // 1/15!
 };
 
 // The sum of head[n] t^n + tail[m] t^(m + head_count), t = (-1)^negative u for |u| in Q128,
@@ -206,14 +199,14 @@ UInt128 Series(UInt128 u, std::uint64_t negative, const UInt128* head, int head_
   return sum;
 }
 
-// The sum of r^(n-2) / n! for n = 2..14 (about (e^r - 1 - r) / r^2) in Q127, for |r| up to
-// ln 2 / 64. The first term of e^r left out is below 2^-138.
+// The sum of r^(n-2) / n! for n = 2..15 (about (e^r - 1 - r) / r^2) in Q127, for |r| up to
+// ln 2 / 32. The first term of e^r left out is below 2^-132.
 UInt128 ExpSeries(UInt128 r, std::uint64_t negative) {
   return Series(r, negative, kInverseFactorial, std::size(kInverseFactorial), kInverseFactorialTail,
                 std::size(kInverseFactorialTail));
 }
 
-// e^x for N = 0 (|x| below ln 2 / 64) and |x| = significand · 2^(e - 63) >= 2^-70, x_fixed
+// e^x for N = 0 (|x| below ln 2 / 32) and |x| = significand · 2^(e - 63) >= 2^-70, x_fixed
 // being |x| in Q128: e^x = 1 + x + x^2 · series, where the series needs only its absolute
 // accuracy: x and x^2 are exact, and the sum in Q250 keeps every bit that can tell which side
 // of a half e^x lies, also where 1 + x + x^2 / 2 is one.
@@ -228,20 +221,20 @@ UInt128 ExpSeries(UInt128 r, std::uint64_t negative) {
   return RoundedToNearest(sum, -250, false);
 }
 
-// e^x = 2^k · v / 2^126 with v = 2^(j/32) e^r in Q126, in [2^-1/64, 2^63/64) · 2^126.
+// e^x = 2^k · v / 2^126 with v = 2^(j/16) e^r in Q126, in [2^-1/32, 2^31/32) · 2^126.
 struct ScaledPower {
   UInt128 v;
   int k;
 };
 
-// For x = (32 k + j) ln 2 / 32 + r, N = 32 k + j in magnitude, and |x| in Q128 modulo 2^128.
+// For x = (16 k + j) ln 2 / 16 + r, N = 16 k + j in magnitude, and |x| in Q128 modulo 2^128.
 [[gnu::noinline]] ScaledPower ExpReduced(UInt128 x_fixed, std::uint64_t n, bool negative) {
-  // r = |x| - N ln 2 / 32 in Q128: reckoned modulo 2^128, since the difference is small and
+  // r = |x| - N ln 2 / 16 in Q128: reckoned modulo 2^128, since the difference is small and
   // the bits above 2^0 cancel.
-  const UInt128 n_ln2 = UInt128(n * kLn2OverThirtyTwo[0], 0) + Multiply64(n, kLn2OverThirtyTwo[1]) +
-                        UInt128(Multiply64(n, kLn2OverThirtyTwo[2]).high);
+  const UInt128 n_ln2 = UInt128(n * kLn2OverSixteen[0], 0) + Multiply64(n, kLn2OverSixteen[1]) +
+                        UInt128(Multiply64(n, kLn2OverSixteen[2]).high);
   UInt128 r = x_fixed - n_ln2;
-  const bool r_below = (r.high & kTopBit) != 0;  // |x| below N ln 2 / 32
+  const bool r_below = (r.high & kTopBit) != 0;  // |x| below N ln 2 / 16
   if (r_below) r = UInt128{} - r;
   const std::int64_t n_signed =
       negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
@@ -251,7 +244,7 @@ struct ScaledPower {
   const UInt128 series = ExpSeries(r, r_negative);
   const UInt128 first = kOne127 + WithSign(MultiplyHigh(r, series), r_negative);
   const UInt128 e_r = kOne127 + WithSign(MultiplyHigh(r, first), r_negative);
-  return {MultiplyHigh(kPowersOfTwo[n_signed & 31], e_r), static_cast<int>(n_signed >> 5)};
+  return {MultiplyHigh(kPowersOfTwo[n_signed & 15], e_r), static_cast<int>(n_signed >> 4)};
 }
 
 // 2^exponent · significand / 2^63 for an exponent beyond the range, in two exact 80-bit
@@ -272,7 +265,7 @@ constexpr std::uint64_t kCutOffSignificand = std::uint64_t{11400} << 50;
 // ---- ln x ----
 //
 // x = 2^k m with m in [sqrt(1/2), sqrt(2)); m c = 1 + z exactly for a c of 16 bits near 1/m,
-// so that |z| < 2^-6.99, and ln x = k ln 2 - ln c + ln(1 + z).
+// so that |z| < 2^-5.99, and ln x = k ln 2 - ln c + ln(1 + z).
 
 // m >= sqrt 2 where the significand is at least this (the 80-bit value nearest sqrt 2).
 constexpr std::uint64_t kSqrt2Significand = 0xB504F333F9DE6484;
@@ -280,89 +273,54 @@ constexpr std::uint64_t kSqrt2Significand = 0xB504F333F9DE6484;
 // ln 2 in Q176, most significant word first: k ln 2 to within 2^-162 for |k| < 2^15.
 constexpr std::uint64_t kLn2[] = {0x0000B17217F7D1CF, 0x79ABC9E3B39803F2, 0xF6AF40F343267299};
 
-// C for c = C / 2^15, and -ln c in Q127 (two's complement), at i - 64 + halved for
-// i = round(significand / 2^57): first for m = significand / 2^63 in [1, sqrt 2) (i = 64..91,
-// C = round(2^21 / i)), then for m = significand / 2^64 in [sqrt(1/2), 1) (i = 91..128,
-// C = round(2^22 / i)).
+// C for c = C / 2^15, and -ln c in Q127 (two's complement), at i - 32 + halved for
+// i = round(significand / 2^58): first for m = significand / 2^63 in [1, sqrt 2) (i = 32..45,
+// C = round(2^20 / i)), then for m = significand / 2^64 in [sqrt(1/2), 1) (i = 45..64,
+// C = round(2^21 / i)).
 constexpr std::uint16_t kLnC[] = {
-    32768, 32264, 31775, 31301, 30840, 30394, 29959, 29537, 29127, 28728, 28340,
-    27962, 27594, 27236, 26887, 26546, 26214, 25891, 25575, 25267, 24966, 24672,
-    24385, 24105, 23831, 23564, 23302, 23046, 46091, 45590, 45100, 44620, 44151,
-    43691, 43240, 42799, 42367, 41943, 41528, 41121, 40721, 40330, 39946, 39569,
-    39199, 38836, 38480, 38130, 37787, 37449, 37118, 36792, 36472, 36158, 35849,
-    35545, 35246, 34953, 34664, 34380, 34100, 33825, 33554, 33288, 33026, 32768,
+    32768, 31775, 30840, 29959, 29127, 28340, 27594, 26887, 26214, 25575, 24966, 24385,
+    23831, 23302, 46603, 45590, 44620, 43691, 42799, 41943, 41121, 40330, 39569, 38836,
+    38130, 37449, 36792, 36158, 35545, 34953, 34380, 33825, 33288, 32768,
 };
 constexpr UInt128 kMinusLnC[] = {
+    {0x0000000000000000, 0x0000000000000000},  // i = 32
+    {0x03F05B61CF46600C, 0x49CA4D23A3D59431},  // i = 33
+    {0x07C30C304458D443, 0x29DD20A01466682F},  // i = 34
+    {0x0B78C14590F5B3AB, 0x4EC8563A760ABEBF},  // i = 35
+    {0x0F13A3B71979739F, 0xA00EAAA210617116},  // i = 36
+    {0x129532F823F522A1, 0x5B51C650E5EAACC9},  // i = 37
+    {0x15FF5070AB93D473, 0x1EACB4B832362165},  // i = 38
+    {0x1951D29D3C968149, 0x14A31D3966BF19BF},  // i = 39
+    {0x1C9077C7DA9A4C56, 0xF082E33759534E2E},  // i = 40
+    {0x1FB9206D5E7E2A8F, 0xFFF136E241170E63},  // i = 41
+    {0x22CED9575B4C1CB1, 0xE45A55931ED82786},  // i = 42
+    {0x25D26D76307AC1B0, 0xB888B8C01EDF36C8},  // i = 43
+    {0x28C377845CBD96FA, 0x21167579AFE5BDD0},  // i = 44
+    {0x2BA30B7EE113780B, 0xD888BC6D4CDFEF65},  // i = 45
+    {0xD2EAB382D93BDE30, 0xE36172D7F90E3B3F},  // i = 45
+    {0xD5BAD3F197B852A3, 0xE048CE5A3F8E411C},  // i = 46
+    {0xD87B8B11A29CFAD5, 0x69E128850FDA2847},  // i = 47
+    {0xDB2CFBDDA648D5BA, 0x34D3BCF05CDDFABA},  // i = 48
+    {0xDDD0E6FBB0470843, 0xEE3ED35C6FA51E5B},  // i = 49
+    {0xE066EB934C8C8685, 0x11692EC4A9BE0D98},  // i = 50
+    {0xE2EF7C0DB1317BB9, 0x96003A35481E449E},  // i = 51
+    {0xE56BF2C379261BE6, 0x298ADDA926E27767},  // i = 52
+    {0xE7DC2A9AAFEC3E1A, 0xE20DD384571B088D},  // i = 53
+    {0xEA40DF94AFC24EAF, 0x2837BDB48F0C38C1},  // i = 54
+    {0xEC9A0B4FEAAFE9D3, 0x02877F3822EAF379},  // i = 55
+    {0xEEE8917DDC1B84CC, 0x773F68B49E33E483},  // i = 56
+    {0xF12C8C4E41DCAF82, 0xA6D5C7CAB0E0E911},  // i = 57
+    {0xF36620D15C5B3968, 0xF1F2ADD8FFE31216},  // i = 58
+    {0xF5966B517050A9C8, 0x2C18490F6E41E6E6},  // i = 59
+    {0xF7BCC3A561E2E026, 0x6B6DCF8ECC3BAC62},  // i = 60
+    {0xF9DA657B0913129D, 0x7777E258FCB8DFCB},  // i = 61
+    {0xFBEFB09D866EEEE6, 0xA4DBAD3576221CE1},  // i = 62
+    {0xFDFC1534F194F7C1, 0x6C8368A59D82EF32},  // i = 63
     {0x0000000000000000, 0x0000000000000000},  // i = 64
-    {0x01FBEA8B13C03D92, 0x4F62FC9C269C19B2},  // i = 65
-    {0x03F05B61CF46600C, 0x49CA4D23A3D59431},  // i = 66
-    {0x05DCDA3D9AC73AAC, 0x8EC829E7420FFA92},  // i = 67
-    {0x07C30C304458D443, 0x29DD20A01466682F},  // i = 68
-    {0x09A063CB5628B51C, 0x20346308D4B25E1A},  // i = 69
-    {0x0B78C14590F5B3AB, 0x4EC8563A760ABEBF},  // i = 70
-    {0x0D499A9D4C7AC60A, 0xE72A3416D0C17FD3},  // i = 71
-    {0x0F13A3B71979739F, 0xA00EAAA210617116},  // i = 72
-    {0x10D79E7CD48E5A11, 0x423C24F1D3C0F48B},  // i = 73
-    {0x129532F823F522A1, 0x5B51C650E5EAACC9},  // i = 74
-    {0x144D336CCBBD1E6A, 0x7E841BA32A62509B},  // i = 75
-    {0x15FF5070AB93D473, 0x1EACB4B832362165},  // i = 76
-    {0x17AB390229D8FEB1, 0x3DA2804E5CA2E044},  // i = 77
-    {0x1951D29D3C968149, 0x14A31D3966BF19BF},  // i = 78
-    {0x1AF4114E94FFFA70, 0xD1943AA8DC09312E},  // i = 79
-    {0x1C9077C7DA9A4C56, 0xF082E33759534E2E},  // i = 80
-    {0x1E26BB6E4182DCFB, 0x992CCAA90D44D604},  // i = 81
-    {0x1FB9206D5E7E2A8F, 0xFFF136E241170E63},  // i = 82
-    {0x214625C4EC31C5CB, 0xE822822557A7F20E},  // i = 83
-    {0x22CED9575B4C1CB1, 0xE45A55931ED82786},  // i = 84
-    {0x245303F7DEF2F5EF, 0x4FB53F9314200A7A},  // i = 85
-    {0x25D26D76307AC1B0, 0xB888B8C01EDF36C8},  // i = 86
-    {0x274CDCAAE49BD9F4, 0x0BA2C8A81610C854},  // i = 87
-    {0x28C377845CBD96FA, 0x21167579AFE5BDD0},  // i = 88
-    {0x2A34AB0ED4EFEB29, 0x5A31992308300F63},  // i = 89
-    {0x2BA30B7EE113780B, 0xD888BC6D4CDFEF65},  // i = 90
-    {0x2D0D083D7E692A5B, 0x58EEC82A7535D030},  // i = 91
-    {0xD454B2415585A2AD, 0x96683FFA633DFD98},  // i = 91
-    {0xD5BAD3F197B852A3, 0xE048CE5A3F8E411C},  // i = 92
-    {0xD71CEC7B1CB7C9F6, 0x2D04C047F4CCE48D},  // i = 93
-    {0xD87B8B11A29CFAD5, 0x69E128850FDA2847},  // i = 94
-    {0xD9D5CA3C738A2D67, 0x04D6BB35A9B7A685},  // i = 95
-    {0xDB2CFBDDA648D5BA, 0x34D3BCF05CDDFABA},  // i = 96
-    {0xDC80FD395428D884, 0xAC5010C2E2360C37},  // i = 97
-    {0xDDD0E6FBB0470843, 0xEE3ED35C6FA51E5B},  // i = 98
-    {0xDF1D553F72733720, 0xF34C99D8F06A6E38},  // i = 99
-    {0xE066EB934C8C8685, 0x11692EC4A9BE0D98},  // i = 100
-    {0xE1ACC10021EFEBAD, 0xD941BDDB363403CF},  // i = 101
-    {0xE2EF7C0DB1317BB9, 0x96003A35481E449E},  // i = 102
-    {0xE42FCAC7DE6B5E28, 0xD10E20E5ECB39C54},  // i = 103
-    {0xE56BF2C379261BE6, 0x298ADDA926E27767},  // i = 104
-    {0xE6A57123138E7E01, 0x25FFBC6B31A2B937},  // i = 105
-    {0xE7DC2A9AAFEC3E1A, 0xE20DD384571B088D},  // i = 106
-    {0xE91003748C79449A, 0xEEC383EEAAAB3DCB},  // i = 107
-    {0xEA40DF94AFC24EAF, 0x2837BDB48F0C38C1},  // i = 108
-    {0xEB6EA27CD04A9E77, 0x0035E7B0D159C20D},  // i = 109
-    {0xEC9A0B4FEAAFE9D3, 0x02877F3822EAF379},  // i = 110
-    {0xEDC224D5E221E620, 0x67BCEAE6B0BC19DB},  // i = 111
-    {0xEEE8917DDC1B84CC, 0x773F68B49E33E483},  // i = 112
-    {0xF00B7B63202548D0, 0x9573C42AD6A0C655},  // i = 113
-    {0xF12C8C4E41DCAF82, 0xA6D5C7CAB0E0E911},  // i = 114
-    {0xF24ACBB932527450, 0x0620ED4D3F47E367},  // i = 115
-    {0xF36620D15C5B3968, 0xF1F2ADD8FFE31216},  // i = 116
-    {0xF47F5C7A97C38B8D, 0x955D8C98B16F9487},  // i = 117
-    {0xF5966B517050A9C8, 0x2C18490F6E41E6E6},  // i = 118
-    {0xF6AB39ADEA84321F, 0x2D329CF398E82A0B},  // i = 119
-    {0xF7BCC3A561E2E026, 0x6B6DCF8ECC3BAC62},  // i = 120
-    {0xF8CCD30CA19342B3, 0xA33257E5466E6EFC},  // i = 121
-    {0xF9DA657B0913129D, 0x7777E258FCB8DFCB},  // i = 122
-    {0xFAE65C4AF4C7059F, 0x881A49F4BFC1D60E},  // i = 123
-    {0xFBEFB09D866EEEE6, 0xA4DBAD3576221CE1},  // i = 124
-    {0xFCF7475B1476C1CF, 0x9CCE6FFF8A3F9077},  // i = 125
-    {0xFDFC1534F194F7C1, 0x6C8368A59D82EF32},  // i = 126
-    {0xFEFF02A8A78218ED, 0xC888FCD25B88212E},  // i = 127
-    {0x0000000000000000, 0x0000000000000000},  // i = 128
 };
 constexpr std::uint16_t kLnTableOne = 1u << 15;  // c = 1: the entries at m = 1
 
-// 1/(n+1) for n = 1..9 in Q127, the coefficients of ln(1 + z) = sum of -(-z)^(n+1) / (n+1)
+// 1/(n+1) for n = 1..10 in Q127, the coefficients of ln(1 + z) = sum of -(-z)^(n+1) / (n+1)
 // whose terms need all 128 bits.
 constexpr UInt128 kLnCoefficient[] = {
     {0x4000000000000000, 0x0000000000000000},  // 1/2
@@ -374,12 +332,13 @@ constexpr UInt128 kLnCoefficient[] = {
     {0x1000000000000000, 0x0000000000000000},  // 1/8
     {0x0E38E38E38E38E38, 0xE38E38E38E38E38E},  // 1/9
     {0x0CCCCCCCCCCCCCCC, 0xCCCCCCCCCCCCCCCD},  // 1/10
+    {0x0BA2E8BA2E8BA2E8, 0xBA2E8BA2E8BA2E8C},  // 1/11
 };
 
-// 1/(n+1) for n = 10..17 in Q64: those terms are below 2^-69 of the sum, and an error of a
-// unit of 2^-64 in them leaves less than 2^-133. The first term left out is below 2^-130.
+// 1/(n+1) for n = 11..20 in Q64: their terms are below 2^-65 of the sum; an error of a unit
+// of 2^-64 in them leaves less than 2^-130 of the result. The first term left out is below
+// 2^-130 of it.
 constexpr std::uint64_t kLnCoefficientTail[] = {
-    0x1745D1745D1745D1,  // 1/11
     0x1555555555555555,  // 1/12
     0x13B13B13B13B13B1,  // 1/13
     0x1249249249249249,  // 1/14
@@ -387,10 +346,13 @@ constexpr std::uint64_t kLnCoefficientTail[] = {
     0x1000000000000000,  // 1/16
     0x0F0F0F0F0F0F0F0F,  // 1/17
     0x0E38E38E38E38E39,  // 1/18
+    0x0D79435E50D79436,  // 1/19
+    0x0CCCCCCCCCCCCCCD,  // 1/20
+    0x0C30C30C30C30C31,  // 1/21
 };
 
-// The sum of (-z)^(n-1) / (n+1) for n = 1..17 (about (z - ln(1 + z)) / z^2) in Q127, for
-// |z| up to 2^-6.99 (the terms of odd n take the sign of -z).
+// The sum of (-z)^(n-1) / (n+1) for n = 1..20 (about (z - ln(1 + z)) / z^2) in Q127, for
+// |z| up to 2^-5.99 (the terms of odd n take the sign of -z).
 UInt128 LnSeries(UInt128 z, std::uint64_t negative) {
   return Series(z, ~negative, kLnCoefficient, std::size(kLnCoefficient), kLnCoefficientTail,
                 std::size(kLnCoefficientTail));
@@ -414,10 +376,10 @@ __attribute__((noinline)) Extended ExpExtended(Extended x) {
   const bool beyond = e > 13 || (e == 13 && significand > kCutOffSignificand);
   if (beyond && negative) return 0.0L;
   if (!beyond) {
-    // Step 1: N = |x| · 32 / ln 2 rounded to an integer (off by one at worst, just beside a
-    // half, which leaves r a hair beyond ln 2 / 64); below 2^-7, N = 0.
+    // Step 1: N = |x| · 16 / ln 2 rounded to an integer (off by one at worst, just beside a
+    // half, which leaves r a hair beyond ln 2 / 32); below 2^-6, N = 0.
     std::uint64_t n = 0;
-    if (e >= -7) n = ((Multiply64(significand, kThirtyTwoOverLn2) >> (120 - e)).low + 1) >> 1;
+    if (e >= -6) n = ((Multiply64(significand, kSixteenOverLn2) >> (121 - e)).low + 1) >> 1;
 
     // Step 2: |x| in Q128, exact from 2^-65 on.
     const UInt128 x_fixed =
@@ -450,8 +412,8 @@ __attribute__((noinline)) Extended LnExtended(Extended x) {
   const int k = e + halved;
 
   // Step 2: z = m c - 1, exact, in Q127 (two's complement).
-  const unsigned i = static_cast<unsigned>(((significand >> 56) + 1) >> 1);  // 64..128
-  const unsigned entry = i - 64 + halved;
+  const unsigned i = static_cast<unsigned>(((significand >> 57) + 1) >> 1);  // 32..64
+  const unsigned entry = i - 32 + halved;
   UInt128 z = (Multiply64(significand, kLnC[entry]) << (49 - halved)) - kOne127;
   const bool z_negative = (z.high & kTopBit) != 0;
   if (z_negative) z = UInt128{} - z;

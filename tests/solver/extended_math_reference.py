@@ -121,38 +121,42 @@ def print_constants():
     ctx = Context(prec=DIGITS + 40, Emax=10**8, Emin=-10**8, rounding=ROUND_HALF_EVEN)
     ln2 = ctx.ln(Decimal(2))
     print("// e^x")
-    print("kThirtyTwoOverLn2 = 0x%016X;  // 32/ln 2 * 2^58" % fixed(ctx.divide(Decimal(32), ln2), 58, ctx))
-    print("kLn2OverThirtyTwo = {%s};  // ln 2/32 * 2^192" % ", ".join(words(fixed(ln2, 187, ctx), 3)))
-    print("kPowersOfTwo[j] = 2^(j/32) * 2^127:")
-    for j in range(32):
-        print("    %s," % uint128(fixed(ctx.power(Decimal(2), ctx.divide(Decimal(j), Decimal(32))),
+    print("kSixteenOverLn2 = 0x%016X;  // 16/ln 2 * 2^59" % fixed(ctx.divide(Decimal(16), ln2), 59, ctx))
+    print("kLn2OverSixteen = {%s};  // ln 2/16 * 2^192" % ", ".join(words(fixed(ln2, 188, ctx), 3)))
+    print("kPowersOfTwo[j] = 2^(j/16) * 2^127:")
+    for j in range(16):
+        print("    %s," % uint128(fixed(ctx.power(Decimal(2), ctx.divide(Decimal(j), Decimal(16))),
                                        127, ctx)))
     f = Decimal(1)
-    print("1/n! * 2^127 for n = 2..9, then 1/n! * 2^64 for n = 10..14:")
-    for n in range(1, 15):
+    print("1/n! * 2^127 for n = 2..11, then 1/n! * 2^64 for n = 12..15:")
+    for n in range(1, 16):
         f = ctx.multiply(f, Decimal(n))
-        if 2 <= n <= 9:
+        if 2 <= n <= 11:
             print("    %s,  // 1/%d!" % (uint128(fixed(ctx.divide(Decimal(1), f), 127, ctx)), n))
-        elif n >= 10:
+        elif n >= 12:
             print("    0x%016X,  // 1/%d!" % (fixed(ctx.divide(Decimal(1), f), 64, ctx), n))
     print("// ln x")
     print("kLn2 = {%s};  // ln 2 * 2^176" % ", ".join(words(fixed(ln2, 176, ctx), 3)))
-    print("1/(n+1) * 2^127 for n = 1..9, then 1/(n+1) * 2^64 for n = 10..17:")
-    for n in range(1, 18):
+    print("1/(n+1) * 2^127 for n = 1..10, then 1/(n+1) * 2^64 for n = 11..20:")
+    for n in range(1, 21):
         v = ctx.divide(Decimal(1), Decimal(n + 1))
-        if n <= 9:
+        if n <= 10:
             print("    %s,  // 1/%d" % (uint128(fixed(v, 127, ctx)), n + 1))
         else:
             print("    0x%016X,  // 1/%d" % (fixed(v, 64, ctx), n + 1))
-    # m = M / 2^63 in [1, sqrt 2) is looked up by i = round(M / 2^57) in 64..91, c = C / 2^15
-    # with C = round(2^21 / i); m = M / 2^64 in [sqrt 1/2, 1) by i in 91..128, C = round(2^22 / i).
-    print("{C, -ln(C / 2^15) * 2^127} for i = 64..91, then for i = 91..128 (halved):")
-    for halved, low, high in ((0, 64, 91), (1, 91, 128)):
+    # m = M / 2^63 in [1, sqrt 2) is looked up by i = round(M / 2^58) in 32..45, c = C / 2^15
+    # with C = round(2^20 / i); m = M / 2^64 in [sqrt 1/2, 1) by i in 45..64, C = round(2^21 / i).
+    print("C, then -ln(C / 2^15) * 2^127, for i = 32..45, then for i = 45..64 (halved):")
+    cs, ts = [], []
+    for halved, low, high in ((0, 32, 45), (1, 45, 64)):
         for i in range(low, high + 1):
-            c = int(ctx.divide(Decimal(2 ** (21 + halved)), Decimal(i)).to_integral_value(
+            c = int(ctx.divide(Decimal(2 ** (20 + halved)), Decimal(i)).to_integral_value(
                 rounding=ROUND_HALF_EVEN))
-            t = fixed(ctx.minus(ctx.ln(ctx.divide(Decimal(c), Decimal(2**15)))), 127, ctx)
-            print("    {%d, %s},  // i = %d" % (c, uint128(t), i))
+            cs.append(c)
+            ts.append("    %s,  // i = %d" % (
+                uint128(fixed(ctx.minus(ctx.ln(ctx.divide(Decimal(c), Decimal(2**15)))), 127, ctx)), i))
+    print("    " + ", ".join(str(c) for c in cs) + ",")
+    print("\n".join(ts))
 
 
 def uniform(rng, low, high):
@@ -225,6 +229,11 @@ def exp_boundary_arguments():
     for N, E in ((-0xB17217F7D1CF79AC, -63), (-0xB17217F7D1CF79AC, -62),
                  (-0x9E099D58B6DCC85D, -57), (0x944A48E7A9E652BE, -52)):
         xs.append(exact(N, E))
+    # The same with a table of sixteen: N = 0 below 2^-6, halves between multiples of ln 2 / 16.
+    for sign in (1, -1):
+        xs += [sign * v for v in neighbours(power_of_two(-6, ctx))]
+    for n in (0, 15, -1, -17, -16, 177, 262127, -256, -262129, -262145, -263137):
+        xs += neighbours(ctx.multiply(Decimal(2 * n + 1), ctx.divide(ln2, Decimal(32))))
     # The least normal result, half the least subnormal, and the lower end.
     xs += neighbours(ctx.multiply(Decimal(-16382), ln2), 2)
     xs += neighbours(ctx.multiply(Decimal(-16446), ln2), 2)
@@ -246,6 +255,11 @@ def ln_boundary_arguments():
         for e in (0, -1, 40):
             for d in (-1, 0):
                 xs.append(exact(((2 * q + 1) << 56) + d, e - 63))
+    # The same for intervals twice as wide, (2q + 1) 2^57.
+    for q in (32, 33, 44, 45, 62, 63):
+        for e in (0, -1, 40):
+            for d in (-1, 0):
+                xs.append(exact(((2 * q + 1) << 57) + d, e - 63))
     for significand in (0xB504F333F9DE6483, 0xB504F333F9DE6484):
         for e in (0, -1, -16382, 16383):
             xs.append(exact(significand, e - 63))
