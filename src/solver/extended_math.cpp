@@ -102,19 +102,21 @@ constexpr UInt256 MultiplyFull(UInt128 a, UInt128 b) {
   return {high + UInt128(sum.high) + UInt128(sum < cross ? 1 : 0, 0), UInt128{sum.low, low.low}};
 }
 
-constexpr int LeadingZeros(UInt256 v) {
-  if (v.high.high != 0) return std::countl_zero(v.high.high);
-  if (v.high.low != 0) return 64 + std::countl_zero(v.high.low);
-  if (v.low.high != 0) return 128 + std::countl_zero(v.low.high);
-  return 192 + std::countl_zero(v.low.low);
-}
-
 // The 80-bit value nearest (-1)^negative · v · 2^exponent for v > 0: the top 64 bits after
 // normalizing, or fewer in the range of the subnormals, rounded once to nearest, ties to
 // even, by all the bits below them. Beyond the range: the biased exponent of infinity.
 constexpr Extended80Bits RoundedToNearest(UInt256 v, int exponent, bool negative) {
-  const int zeros = LeadingZeros(v);
-  v = ShiftedLeft(v, zeros);
+  int zeros = 0;  // normalize: a word at a time (three at most), then within a word
+  while (v.high.high == 0) {
+    v = {UInt128{v.high.low, v.low.high}, UInt128{v.low.low, 0}};
+    zeros += 64;
+  }
+  if (const int bits = std::countl_zero(v.high.high); bits != 0) {
+    const int back = 64 - bits;
+    v = {UInt128{v.high.high << bits | v.high.low >> back, v.high.low << bits | v.low.high >> back},
+         UInt128{v.low.high << bits | v.low.low >> back, v.low.low << bits}};
+    zeros += bits;
+  }
   exponent += 255 - zeros;  // of the leading bit
   bool below = v.low != UInt128{};
   if (exponent < kMinNormalExponent) {  // the subnormals' grid is coarser
@@ -161,7 +163,7 @@ constexpr UInt128 kPowersOfTwo[] = {
     {0xEAC0C6E7DD24392E, 0xD02D75B3706E54FB}, {0xF5257D152486CC2C, 0x7B9D0C7AED980FC3},
 };
 
-// 1/n! for n = 2..11 in Q127, the Taylor coefficients of e^r whose terms need all 128 bits.
+// 1/n! for n = 2..8 in Q127, the Taylor coefficients of e^r whose terms need all 128 bits.
 constexpr UInt128 kInverseFactorial[] = {
     {0x4000000000000000, 0x0000000000000000},  // 1/2!
     {0x1555555555555555, 0x5555555555555555},  // 1/3!
@@ -170,32 +172,38 @@ constexpr UInt128 kInverseFactorial[] = {
     {0x002D82D82D82D82D, 0x82D82D82D82D82D8},  // 1/6!
     {0x0006806806806806, 0x8068068068068068},  // 1/7!
     {0x0000D00D00D00D00, 0xD00D00D00D00D00D},  // 1/8!
-    {0x0000171DE3A556C7, 0x338FAAC1C88E5001},  // 1/9!
-    {0x0000024FC9F6EF13, 0xEB8E5DE02DA7D4CD},  // 1/10!
-    {0x00000035CC8ACFEA, 0x89C71FCE8FC97070},  // 1/11!
 };
 
-// 1/n! for n = 12..15 in Q64: those terms are below 2^-95 of the sum, and an error of a
-// unit of 2^-64 in them leaves less than 2^-130.
+// 1/n! for n = 9..15 in Q79: those terms are below 2^-68 of the sum, and an error of a
+// unit of 2^-79 in them leaves less than 2^-128.
 constexpr std::uint64_t kInverseFactorialTail[] = {
-    0x00000008F76C77FC,  // 1/12!
-    0x00000000B092309D,  // 1/13!
-    0x000000000C9CBA54,  // 1/14!
-    0x0000000000D73F9F,  // 1/15!
+    0x171DE3A556C73390,  // 1/9!
+    0x024FC9F6EF13EB8E,  // 1/10!
+    0x0035CC8ACFEA89C7,  // 1/11!
+    0x00047BB63BFE3626,  // 1/12!
+    0x00005849184EA1B4,  // 1/13!
+    0x0000064E5D2A301F,  // 1/14!
+    0x0000006B9FCF9CCF,  // 1/15!
 };
 
 // The sum of head[n] t^n + tail[m] t^(m + head_count), t = (-1)^negative u for |u| in Q128,
-// by Horner's rule from the last coefficient: the tail's (in Q64, for terms below 2^-64 of
-// the sum) on 64-bit words, the head's (in Q127) on 128-bit ones. The sum is in Q127 and
-// short by less than 2^-125.
+// by Horner's rule from the last coefficient: the tail's (in Q(64 + tail_shift), for the
+// small terms) on 64-bit words, the head's (in Q127) on 128-bit ones. The sum is in Q127.
 UInt128 Series(UInt128 u, std::uint64_t negative, const UInt128* head, int head_count,
-               const std::uint64_t* tail, int tail_count) {
+               const std::uint64_t* tail, int tail_count, int tail_shift) {
+  // One loop for each sign, so that no level pays for applying it.
   std::uint64_t low = tail[tail_count - 1];
-  for (int n = tail_count - 2; n >= 0; --n)
-    low = tail[n] + WithSign(Multiply64(u.high, low).high, negative);
-  UInt128 sum = head[head_count - 1] + WithSign(MultiplyHigh(u, low), negative);
-  for (int n = head_count - 2; n >= 0; --n)
-    sum = head[n] + WithSign(MultiplyHigh(u, sum), negative);
+  if (negative != 0) {
+    for (int n = tail_count - 2; n >= 0; --n) low = tail[n] - Multiply64(u.high, low).high;
+  } else {
+    for (int n = tail_count - 2; n >= 0; --n) low = tail[n] + Multiply64(u.high, low).high;
+  }
+  UInt128 sum = head[head_count - 1] + WithSign(MultiplyHigh(u, low) >> tail_shift, negative);
+  if (negative != 0) {
+    for (int n = head_count - 2; n >= 0; --n) sum = head[n] - MultiplyHigh(u, sum);
+  } else {
+    for (int n = head_count - 2; n >= 0; --n) sum = head[n] + MultiplyHigh(u, sum);
+  }
   return sum;
 }
 
@@ -203,7 +211,7 @@ UInt128 Series(UInt128 u, std::uint64_t negative, const UInt128* head, int head_
 // ln 2 / 32. The first term of e^r left out is below 2^-132.
 UInt128 ExpSeries(UInt128 r, std::uint64_t negative) {
   return Series(r, negative, kInverseFactorial, std::size(kInverseFactorial), kInverseFactorialTail,
-                std::size(kInverseFactorialTail));
+                std::size(kInverseFactorialTail), 15);
 }
 
 // e^x for N = 0 (|x| below ln 2 / 32) and |x| = significand · 2^(e - 63) >= 2^-70, x_fixed
@@ -320,7 +328,7 @@ constexpr UInt128 kMinusLnC[] = {
 };
 constexpr std::uint16_t kLnTableOne = 1u << 15;  // c = 1: the entries at m = 1
 
-// 1/(n+1) for n = 1..10 in Q127, the coefficients of ln(1 + z) = sum of -(-z)^(n+1) / (n+1)
+// 1/(n+1) for n = 1..9 in Q127, the coefficients of ln(1 + z) = sum of -(-z)^(n+1) / (n+1)
 // whose terms need all 128 bits.
 constexpr UInt128 kLnCoefficient[] = {
     {0x4000000000000000, 0x0000000000000000},  // 1/2
@@ -332,30 +340,30 @@ constexpr UInt128 kLnCoefficient[] = {
     {0x1000000000000000, 0x0000000000000000},  // 1/8
     {0x0E38E38E38E38E38, 0xE38E38E38E38E38E},  // 1/9
     {0x0CCCCCCCCCCCCCCC, 0xCCCCCCCCCCCCCCCD},  // 1/10
-    {0x0BA2E8BA2E8BA2E8, 0xBA2E8BA2E8BA2E8C},  // 1/11
 };
 
-// 1/(n+1) for n = 11..20 in Q64: their terms are below 2^-65 of the sum; an error of a unit
-// of 2^-64 in them leaves less than 2^-130 of the result. The first term left out is below
+// 1/(n+1) for n = 10..20 in Q67: their terms are below 2^-59 of the sum; an error of a unit
+// of 2^-67 in them leaves less than 2^-126 of the result. The first term left out is below
 // 2^-130 of it.
 constexpr std::uint64_t kLnCoefficientTail[] = {
-    0x1555555555555555,  // 1/12
-    0x13B13B13B13B13B1,  // 1/13
-    0x1249249249249249,  // 1/14
-    0x1111111111111111,  // 1/15
-    0x1000000000000000,  // 1/16
-    0x0F0F0F0F0F0F0F0F,  // 1/17
-    0x0E38E38E38E38E39,  // 1/18
-    0x0D79435E50D79436,  // 1/19
-    0x0CCCCCCCCCCCCCCD,  // 1/20
-    0x0C30C30C30C30C31,  // 1/21
+    0xBA2E8BA2E8BA2E8C,  // 1/11
+    0xAAAAAAAAAAAAAAAB,  // 1/12
+    0x9D89D89D89D89D8A,  // 1/13
+    0x9249249249249249,  // 1/14
+    0x8888888888888889,  // 1/15
+    0x8000000000000000,  // 1/16
+    0x7878787878787878,  // 1/17
+    0x71C71C71C71C71C7,  // 1/18
+    0x6BCA1AF286BCA1AF,  // 1/19
+    0x6666666666666666,  // 1/20
+    0x6186186186186186,  // 1/21
 };
 
 // The sum of (-z)^(n-1) / (n+1) for n = 1..20 (about (z - ln(1 + z)) / z^2) in Q127, for
 // |z| up to 2^-5.99 (the terms of odd n take the sign of -z).
 UInt128 LnSeries(UInt128 z, std::uint64_t negative) {
   return Series(z, ~negative, kLnCoefficient, std::size(kLnCoefficient), kLnCoefficientTail,
-                std::size(kLnCoefficientTail));
+                std::size(kLnCoefficientTail), 3);
 }
 
 }  // namespace

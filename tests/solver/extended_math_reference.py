@@ -128,22 +128,22 @@ def print_constants():
         print("    %s," % uint128(fixed(ctx.power(Decimal(2), ctx.divide(Decimal(j), Decimal(16))),
                                        127, ctx)))
     f = Decimal(1)
-    print("1/n! * 2^127 for n = 2..11, then 1/n! * 2^64 for n = 12..15:")
+    print("1/n! * 2^127 for n = 2..8, then 1/n! * 2^79 for n = 9..15:")
     for n in range(1, 16):
         f = ctx.multiply(f, Decimal(n))
-        if 2 <= n <= 11:
+        if 2 <= n <= 8:
             print("    %s,  // 1/%d!" % (uint128(fixed(ctx.divide(Decimal(1), f), 127, ctx)), n))
-        elif n >= 12:
-            print("    0x%016X,  // 1/%d!" % (fixed(ctx.divide(Decimal(1), f), 64, ctx), n))
+        elif n >= 9:
+            print("    0x%016X,  // 1/%d!" % (fixed(ctx.divide(Decimal(1), f), 79, ctx), n))
     print("// ln x")
     print("kLn2 = {%s};  // ln 2 * 2^176" % ", ".join(words(fixed(ln2, 176, ctx), 3)))
-    print("1/(n+1) * 2^127 for n = 1..10, then 1/(n+1) * 2^64 for n = 11..20:")
+    print("1/(n+1) * 2^127 for n = 1..9, then 1/(n+1) * 2^67 for n = 10..20:")
     for n in range(1, 21):
         v = ctx.divide(Decimal(1), Decimal(n + 1))
-        if n <= 10:
+        if n <= 9:
             print("    %s,  // 1/%d" % (uint128(fixed(v, 127, ctx)), n + 1))
         else:
-            print("    0x%016X,  // 1/%d" % (fixed(v, 64, ctx), n + 1))
+            print("    0x%016X,  // 1/%d" % (fixed(v, 67, ctx), n + 1))
     # m = M / 2^63 in [1, sqrt 2) is looked up by i = round(M / 2^58) in 32..45, c = C / 2^15
     # with C = round(2^20 / i); m = M / 2^64 in [sqrt 1/2, 1) by i in 45..64, C = round(2^21 / i).
     print("C, then -ln(C / 2^15) * 2^127, for i = 32..45, then for i = 45..64 (halved):")
