@@ -47,9 +47,6 @@ constexpr UInt128 MultiplyHigh(UInt128 a, std::uint64_t b) {
 constexpr UInt128 WithSign(UInt128 v, std::uint64_t mask) {
   return UInt128{v.high ^ mask, v.low ^ mask} - UInt128{mask, mask};
 }
-constexpr std::uint64_t WithSign(std::uint64_t v, std::uint64_t mask) {
-  return (v ^ mask) - mask;
-}
 
 constexpr std::uint64_t SignMask(bool negative) {
   return negative ? ~std::uint64_t{0} : 0;
