@@ -408,6 +408,10 @@ __attribute__((noinline)) Extended LnExtended(Extended x) {
   const Extended80Bits bits = arith::ExtendedBits(x);
   std::uint64_t significand = bits.significand;
   int e = bits.BiasedExponent() - kExponentBias;
+  // Zero, and an unnormal (no integer bit), are invalid operands of 0 / 0 as they were of
+  // the steps here before: the fault arrives in this routine's frame.
+  if (significand == 0 || (bits.BiasedExponent() != 0 && (significand & kTopBit) == 0))
+    return Settled(x / x);
   if (bits.BiasedExponent() == 0) {  // subnormal: normalize
     const int shift = std::countl_zero(significand);
     significand <<= shift;
