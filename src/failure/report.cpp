@@ -69,8 +69,9 @@ __attribute__((no_sanitize_address)) bool FrameReadable(std::uintptr_t frame) {
 }
 
 // Follows the frame links from `frame` towards the callers, one line per return location.
+// The limit follows what the stream learned when it was opened: no system call per report.
 __attribute__((no_sanitize_address)) void WalkTrace(void* frame) {
-  const int limit = StandardOutputIsDevice() ? TraceLimitOnDevice : TraceLimit;
+  const int limit = stream.on_device ? TraceLimitOnDevice : TraceLimit;
   auto current = reinterpret_cast<std::uintptr_t>(frame);
   std::uintptr_t previous = current - 1;
   int count = 0;

@@ -21,7 +21,7 @@ void MemoryDevice::SetCursor(CellPosition position) {
 
 // Each operation clips its columns to the buffer first and then works on plain runs of
 // cells: a whole scroll of the 80x25 window is 24 row copies, not 2,000 checked cells.
-MemoryDevice::Span MemoryDevice::Clip(int row, long long left, long long width) const {
+inline MemoryDevice::Span MemoryDevice::Clip(int row, long long left, long long width) const {
   if (row < 1 || row > rows_ || width <= 0) return {0, 0, 0};
   const long long first = std::max(left, 1LL);
   const long long end = std::min(left + width, static_cast<long long>(columns_) + 1);
