@@ -50,9 +50,17 @@ void MemoryDevice::ScrollUp(const Window& window) {
   const int top = std::max(window.top, 1), bottom = std::min(window.bottom, rows_);
   if (left > right || top > bottom) return;
   const auto width = static_cast<std::size_t>(right - left + 1);
-  for (int row = top; row < bottom; ++row) {
-    const Cell* below = cells_.data() + Index(left, row + 1);
-    std::copy(below, below + width, cells_.data() + Index(left, row));
+  if (width == static_cast<std::size_t>(columns_)) {
+    // Whole rows lie end to end: one copy moves them all (each copy is range-checked
+    // under the sanitizers).
+    const Cell* below = cells_.data() + Index(1, top + 1);
+    std::copy(below, below + width * static_cast<std::size_t>(bottom - top),
+              cells_.data() + Index(1, top));
+  } else {
+    for (int row = top; row < bottom; ++row) {
+      const Cell* below = cells_.data() + Index(left, row + 1);
+      std::copy(below, below + width, cells_.data() + Index(left, row));
+    }
   }
   FillRow(bottom, left, right - left + 1);
 }

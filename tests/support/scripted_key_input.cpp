@@ -60,11 +60,14 @@ ScriptedKeyInput& ScriptedKeyInput::Push(const KeyEvent& event) {
   return *this;
 }
 
-ScriptedKeyInput& ScriptedKeyInput::Add(bool pressed, std::uint8_t virtual_key,
-                                        std::uint8_t scan_code, std::uint8_t character,
-                                        std::uint16_t extra_modifiers) {
-  return Push(KeyEvent{pressed, virtual_key, scan_code, character,
-                       static_cast<std::uint16_t>(held_ | extra_modifiers)});
+// Push's work in place: the helpers below each take one call per key, not three.
+inline __attribute__((always_inline)) ScriptedKeyInput& ScriptedKeyInput::Add(
+    bool pressed, std::uint8_t virtual_key, std::uint8_t scan_code, std::uint8_t character,
+    std::uint16_t extra_modifiers) {
+  if (size_ >= capacity_) ThrowFull(capacity_);
+  events_[size_++] = KeyEvent{pressed, virtual_key, scan_code, character,
+                              static_cast<std::uint16_t>(held_ | extra_modifiers)};
+  return *this;
 }
 
 ScriptedKeyInput& ScriptedKeyInput::Byte(std::uint8_t character, std::uint8_t scan_code) {

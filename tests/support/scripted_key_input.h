@@ -26,8 +26,8 @@ class ScriptedKeyInput final : public KeyInput {
   // False once every scripted event has been taken: the end of input.
   bool WaitForEvents() override { return next_ < size_; }
 
-  // Appends one record as it is; the modifiers held by Hold() are not added. Every helper
-  // below appends through here, and so throws std::length_error once the store is full.
+  // Appends one record as it is; the modifiers held by Hold() are not added. It and every
+  // helper below throw std::length_error once the store is full.
   ScriptedKeyInput& Push(const KeyEvent& event);
 
   // The press of a key that gives a character byte (scan code 0 when not given).
