@@ -2,15 +2,18 @@
 // exact work on their significands needs.
 //
 // Binary64Bits decodes and composes a Real; Extended80Bits names the fields of the 80-bit
-// format (whose significand carries its integer bit explicitly). No other file decodes
-// bits of either format: the arithmetic that implements Extended converts its values to
-// and from Extended80Bits (ExtendedBits, ExtendedFromBits), whatever it stores them as.
-// Everything here is plain integer work, the same on every target.
+// format (whose significand carries its integer bit explicitly), and LongDoubleBits reads
+// them from a long double where long double is that format. No other file decodes bits of
+// either format: the arithmetic that implements Extended converts its values to and from
+// Extended80Bits (ExtendedBits, ExtendedFromBits), whatever it stores them as. Everything
+// here is plain integer work, the same on every target.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace arith {
 
@@ -153,5 +156,59 @@ struct Extended80Bits {
     return {kIntegerBit, static_cast<std::uint16_t>(k + kExponentBias)};
   }
 };
+
+// A long double where it is this format (x86 with GCC or Clang), field by field. Its
+// storage, least significant byte first: eight bytes of significand, two of sign and
+// exponent, then padding (two bytes on i686, six on x86-64). A template only so that a
+// target whose long double is another format can still name these in a branch it
+// discards.
+namespace long_double_detail {
+
+// Bytes, so that a constant expression may copy the padding, whose value is indeterminate.
+template <typename LongDouble>
+struct Storage {
+  static_assert(std::numeric_limits<LongDouble>::digits == 64 && sizeof(LongDouble) >= 10,
+                "long double is not the 80-bit format");
+  unsigned char byte[sizeof(LongDouble)];
+};
+
+template <typename LongDouble>
+constexpr std::uint64_t LittleEndian(const Storage<LongDouble>& b, int first, int count) {
+  std::uint64_t v = 0;
+  for (int i = count - 1; i >= 0; --i) v = v << 8 | b.byte[first + i];
+  return v;
+}
+
+}  // namespace long_double_detail
+
+template <typename LongDouble = long double>
+constexpr Extended80Bits LongDoubleBits(LongDouble x) {
+  using Storage = long_double_detail::Storage<LongDouble>;
+  if (!std::is_constant_evaluated()) {  // two plain loads
+    Extended80Bits bits;
+    std::memcpy(&bits.significand, &x, 8);
+    std::memcpy(&bits.sign_exponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    return bits;
+  }
+  const auto b = std::bit_cast<Storage>(x);
+  return {long_double_detail::LittleEndian(b, 0, 8),
+          static_cast<std::uint16_t>(long_double_detail::LittleEndian(b, 8, 2))};
+}
+
+template <typename LongDouble = long double>
+constexpr LongDouble LongDoubleFromBits(Extended80Bits bits) {
+  using Storage = long_double_detail::Storage<LongDouble>;
+  if (!std::is_constant_evaluated()) {
+    LongDouble x = 0;
+    std::memcpy(&x, &bits.significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &bits.sign_exponent, 2);
+    return x;
+  }
+  Storage b{};
+  for (int i = 0; i < 8; ++i) b.byte[i] = static_cast<unsigned char>(bits.significand >> (8 * i));
+  b.byte[8] = static_cast<unsigned char>(bits.sign_exponent);
+  b.byte[9] = static_cast<unsigned char>(bits.sign_exponent >> 8);
+  return std::bit_cast<LongDouble>(b);
+}
 
 }  // namespace arith

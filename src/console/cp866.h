@@ -2,8 +2,9 @@
 //
 // kCp866ToUnicode gives, for each byte, the character the console shows for it: the
 // console font's glyphs for the control bytes (☺ ☻ ♥ … ▼, ⌂), ASCII, Cyrillic, box
-// drawing. Cp866() turns a UTF-8 literal into its code page 866 bytes at compile time, so
-// the program's texts can be written legibly.
+// drawing; kCp866Utf8 gives that character's UTF-8 form. Cp866() turns a UTF-8 literal
+// into its code page 866 bytes at compile time, so the program's texts can be written
+// legibly.
 #pragma once
 
 #include <array>
@@ -86,6 +87,21 @@ constexpr std::size_t EncodeUtf8(char32_t c, char* out) {
   out[3] = static_cast<char>(0x80 | (c & 0x3F));
   return 4;
 }
+
+// The UTF-8 form of a character: 1 to 4 bytes.
+struct Utf8Form {
+  char bytes[4];
+  std::uint8_t size;
+};
+
+// The UTF-8 form of each byte's character (the glyph, for the control bytes), made by the
+// compiler so that writing UTF-8 is one look-up a byte.
+inline constexpr std::array<Utf8Form, 256> kCp866Utf8 = [] {
+  std::array<Utf8Form, 256> table{};
+  for (int b = 0; b < 256; ++b)
+    table[b].size = static_cast<std::uint8_t>(EncodeUtf8(kCp866ToUnicode[b], table[b].bytes));
+  return table;
+}();
 
 // A text of code page 866 bytes made from a UTF-8 literal at compile time.
 template <std::size_t N>

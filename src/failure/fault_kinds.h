@@ -30,6 +30,42 @@ struct FaultMapping {
   std::uint16_t number;
   bool clears_floating_point_state;  // the pending floating-point faults are cleared first
 };
-FaultMapping MapFault(FaultKind kind);
+
+namespace fault_kinds_detail {
+
+struct FaultRow {
+  FaultKind kind;
+  FaultMapping mapping;
+};
+
+inline constexpr FaultRow kFaultTable[] = {
+    {FaultKind::kAccessViolation, {216, true}},
+    {FaultKind::kIllegalInstruction, {216, true}},
+    {FaultKind::kArrayBoundsExceeded, {201, false}},
+    {FaultKind::kFloatDenormalOperand, {206, true}},
+    {FaultKind::kFloatDivideByZero, {200, true}},
+    {FaultKind::kFloatInexactResult, {207, true}},
+    {FaultKind::kFloatInvalidOperation, {207, true}},
+    {FaultKind::kFloatOverflow, {205, true}},
+    {FaultKind::kFloatStackCheck, {207, true}},
+    {FaultKind::kFloatUnderflow, {206, true}},
+    {FaultKind::kIntegerDivideByZero, {200, true}},
+    {FaultKind::kIntegerOverflow, {215, false}},
+    {FaultKind::kPrivilegedInstruction, {218, false}},
+    {FaultKind::kStackOverflow, {202, false}},
+    {FaultKind::kControlCExit, {217, true}},
+    {FaultKind::kOtherError, {217, true}},
+    {FaultKind::kOther, {255, true}},
+};
+
+}  // namespace fault_kinds_detail
+
+// A constant expression, so that code raising these errors itself (the software
+// arithmetic) takes its numbers from this one table.
+constexpr FaultMapping MapFault(FaultKind kind) {
+  for (const fault_kinds_detail::FaultRow& row : fault_kinds_detail::kFaultTable)
+    if (row.kind == kind) return row.mapping;
+  return {255, true};
+}
 
 }  // namespace failure

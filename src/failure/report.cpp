@@ -15,6 +15,9 @@ namespace {
 struct ReportStream {
   char buffer[256] = {};
   std::size_t count = 0;
+  // Whether standard output is a character device: asked at the first line end, so that
+  // a run that writes no report makes no system call for it.
+  bool device_known = false;
   bool on_device = false;
 };
 constinit ReportStream stream;  // zero-filled at load: no start-up code
@@ -52,6 +55,10 @@ void Put(const char* bytes, std::size_t size) {
 
 void PutLineEnd() {
   Put("\r\n", 2);
+  if (!stream.device_known) {
+    stream.on_device = StandardOutputIsDevice();
+    stream.device_known = true;
+  }
   if (stream.on_device) Deliver();
 }
 
@@ -102,7 +109,7 @@ void FormatReturnLocation(std::uintptr_t location, char out[11]) {
 
 void OpenReportStream() {
   stream.count = 0;
-  stream.on_device = StandardOutputIsDevice();
+  stream.device_known = false;
 }
 
 void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame) {

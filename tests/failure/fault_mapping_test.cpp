@@ -3,6 +3,7 @@
 // its report and exit code.
 #include "failure/fault_kinds.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,45 @@ TEST(FaultMappingDeathTest, RealFaultsEndWithTheirReportAndExitCode) {
     EXPECT_EXIT(
         RaiseUnderTheProgramSettings(c.fault), testing::ExitedWithCode(c.number),
         "Runtime error " + std::to_string(c.number) + " at \\$[0-9A-F]{8}\r\n  \\$[0-9A-F]{8}\r\n");
+  }
+}
+
+// In the child: the same start-up, then the exit step that removes the handler, then the
+// fault; nothing of the program may handle it any more.
+[[noreturn]] void FaultAfterRemoval(void (*fault)()) {
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  platform::InstallFaultHandler();
+  failure::LoadFloatingPointSettings();
+  failure::OpenReportStream();
+  platform::RemoveFaultHandler();
+  fault();
+  _exit(0);
+}
+
+void SendSegmentationSignal() {
+  raise(SIGSEGV);
+}
+
+TEST(FaultMappingDeathTest, AfterRemovalAFaultHasItsDefaultEffect) {
+  struct Case {
+    const char* name;
+    void (*fault)();
+    int signal_number;
+  };
+  const Case cases[] = {
+#if defined(__x86_64__)
+    {"x87 division by zero", DivideByZeroOnTheX87, SIGFPE},
+    {"integer division by zero", DivideAnIntegerByZero, SIGFPE},
+#endif
+    {"access violation", ReadUnmappedMemory, SIGSEGV},
+    {"stack overflow", OverflowTheStack, SIGSEGV},
+    {"signal sent, not a fault", SendSegmentationSignal, SIGSEGV},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Killed by the signal itself, with no report (under qemu, only qemu's own line).
+    EXPECT_EXIT(FaultAfterRemoval(c.fault), testing::KilledBySignal(c.signal_number),
+                "^(qemu: [^\n]*\n)?$");
   }
 }
 

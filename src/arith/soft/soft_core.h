@@ -11,14 +11,18 @@
 #include <cstdint>
 
 #include "arith/soft/soft_bits.h"
+#include "failure/fault_kinds.h"
 
 namespace arith::soft {
 
-// Run-time error numbers of the floating-point faults.
+// Run-time error numbers of the floating-point faults, as the fault table maps the x87's.
 inline constexpr std::uint16_t kNoFault = 0;
-inline constexpr std::uint16_t kFaultDivisionByZero = 200;
-inline constexpr std::uint16_t kFaultOverflow = 205;
-inline constexpr std::uint16_t kFaultInvalid = 207;
+inline constexpr std::uint16_t kFaultDivisionByZero =
+    failure::MapFault(failure::FaultKind::kFloatDivideByZero).number;
+inline constexpr std::uint16_t kFaultOverflow =
+    failure::MapFault(failure::FaultKind::kFloatOverflow).number;
+inline constexpr std::uint16_t kFaultInvalid =
+    failure::MapFault(failure::FaultKind::kFloatInvalidOperation).number;
 
 struct Outcome {
   SoftBits value;

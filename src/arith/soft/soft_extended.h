@@ -3,7 +3,7 @@
 //
 // Its operators are written like those of a built-in floating-point type, so that an
 // expression reads the same on either arithmetic. An operation that faults (invalid
-// operation, division by zero, overflow: 207, 200, 205) raises the run-time error itself:
+// operation, division by zero, overflow) raises the run-time error itself:
 // each checked operation below is a call of its own, never inlined, and locates the error at
 // its return point in the routine that performed it, in that routine's frame, where the x87
 // would have trapped. The operators are always inlined into the routine, so that the call
@@ -94,13 +94,8 @@ static_assert(std::numeric_limits<long double>::digits == 64 ||
 constexpr SoftBits FromLongDouble(long double v) {
   constexpr int kDigits = std::numeric_limits<long double>::digits;
   if constexpr (kDigits == 64) {
-    struct Layout {
-      std::uint64_t significand;
-      std::uint16_t sign_exponent;
-      std::uint8_t padding[sizeof(long double) - 10];
-    };
-    const Layout layout = std::bit_cast<Layout>(v);
-    return {layout.significand, layout.sign_exponent};
+    const Extended80Bits bits = LongDoubleBits(v);
+    return {bits.significand, bits.sign_exponent};
   } else if constexpr (kDigits == 113) {
     struct Layout {
       std::uint64_t low;

@@ -1,14 +1,11 @@
 // The 80-bit format as the x87 computes it: Extended is the compiler's long double, each
 // operation one x87 instruction rounded to a 64-bit significand under the program's
-// control word. Only this header knows that long double is the x87 format and how it
-// is stored (10 bytes, then padding up to 12 or 16).
+// control word. Only this header knows that Extended is long double (whose storage
+// arith/formats.h reads).
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <type_traits>
 
 #include "arith/formats.h"
 
@@ -20,48 +17,13 @@ static_assert(std::numeric_limits<Extended>::digits == 64 &&
               "significand (x86 with GCC or Clang)");
 
 namespace arith {
-namespace x87_detail {
-
-// The storage of a long double, least significant byte first: eight bytes of significand,
-// two of sign and exponent, then padding (two bytes on i686, six on x86-64). Bytes, so
-// that a constant expression may copy the padding, whose value is indeterminate.
-struct ExtendedBytes {
-  unsigned char byte[sizeof(Extended)];
-};
-static_assert(sizeof(Extended) >= 10);
-
-constexpr std::uint64_t LittleEndian(const ExtendedBytes& b, int first, int count) {
-  std::uint64_t v = 0;
-  for (int i = count - 1; i >= 0; --i) v = v << 8 | b.byte[first + i];
-  return v;
-}
-
-}  // namespace x87_detail
 
 constexpr Extended80Bits ExtendedBits(Extended x) {
-  if (!std::is_constant_evaluated()) {  // two plain loads
-    Extended80Bits bits;
-    std::memcpy(&bits.significand, &x, 8);
-    std::memcpy(&bits.sign_exponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    return bits;
-  }
-  const auto b = std::bit_cast<x87_detail::ExtendedBytes>(x);
-  return {x87_detail::LittleEndian(b, 0, 8),
-          static_cast<std::uint16_t>(x87_detail::LittleEndian(b, 8, 2))};
+  return LongDoubleBits(x);
 }
 
 constexpr Extended ExtendedFromBits(Extended80Bits bits) {
-  if (!std::is_constant_evaluated()) {
-    Extended x = 0;
-    std::memcpy(&x, &bits.significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &bits.sign_exponent, 2);
-    return x;
-  }
-  x87_detail::ExtendedBytes b{};
-  for (int i = 0; i < 8; ++i) b.byte[i] = static_cast<unsigned char>(bits.significand >> (8 * i));
-  b.byte[8] = static_cast<unsigned char>(bits.sign_exponent);
-  b.byte[9] = static_cast<unsigned char>(bits.sign_exponent >> 8);
-  return std::bit_cast<Extended>(b);
+  return LongDoubleFromBits(bits);
 }
 
 }  // namespace arith

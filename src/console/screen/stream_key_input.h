@@ -25,9 +25,10 @@ class StreamKeyInput final : public KeyInput {
   std::size_t begin_ = 0, end_ = 0;
   bool after_cr_ = false;  // an LF right after a CR belongs to the same Enter
   bool ended_ = false;
-  // After the counters, so that a run touches only the start of the object; a typed
-  // line is at most 254 bytes.
-  std::uint8_t buffer_[1024];
+  // After the counters, so that a run touches only the start of the object. Two full
+  // typed lines (254 bytes each) fit; small enough that the data after the device still
+  // shares its page with the variables before it.
+  std::uint8_t buffer_[512];
 };
 
 }  // namespace console

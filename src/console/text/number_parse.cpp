@@ -23,25 +23,48 @@ constexpr int DigitValue(char b) {
 // 10^n as 1 multiplied by 10, n times, each product rounded to the 80-bit format. The
 // products are kept as they are first needed, up to 10^4932, the largest power of ten
 // the format holds; one more factor of ten overflows. The cache starts empty (zero-filled
-// memory that costs nothing until written); a run of the dialogue fills a few entries.
+// memory that costs nothing until written).
 class PowersOfTen {
  public:
   static constexpr int kLargestFinite = 4932;
 
   Extended Get(std::int32_t n) {
-    if (n > kLargestFinite) return Get(kLargestFinite) * 10;  // overflows
-    if (filled_ <= n) Fill(n);
+    if (filled_ <= n) return Miss(n);
     return power_[n];
   }
 
  private:
+  // Up to 10^27 (5^27 < 2^64) every product is exact: until a larger power is needed these
+  // come from a constant table, so that a run that reads only numbers of a few digits
+  // writes no page of the cache.
+  static constexpr int kExactCount = 28;
+  struct ExactPowers {
+    Extended value[kExactCount];
+  };
+  static constexpr ExactPowers kExactTable = [] {
+    ExactPowers t{};
+    t.value[0] = 1;
+    for (int n = 1; n < kExactCount; ++n) t.value[n] = t.value[n - 1] * 10;
+    return t;
+  }();
+  static constexpr const Extended* kExact = kExactTable.value;
+
+  [[gnu::noinline]] Extended Miss(std::int32_t n) {
+    if (filled_ == 0 && n < kExactCount) return kExact[n];    // the cache stays unwritten
+    if (n > kLargestFinite) return Get(kLargestFinite) * 10;  // overflows
+    Fill(n);
+    return power_[n];
+  }
+
   void Fill(int n) {
-    if (filled_ == 0) power_[filled_++] = 1;
+    if (filled_ == 0) {
+      for (; filled_ < kExactCount; ++filled_) power_[filled_] = kExact[filled_];
+    }
     for (; filled_ <= n; ++filled_) power_[filled_] = power_[filled_ - 1] * 10;
   }
 
-  // The count first: it shares its page with the first powers, the only ones most runs
-  // write, so that a run touches one page of the cache, not also the one at its end.
+  // The count first: a run that needs only the exact powers reads the count alone, and a
+  // run that fills a few entries writes the count's page alone.
   int filled_ = 0;
   Extended power_[kLargestFinite + 1]{};
 };

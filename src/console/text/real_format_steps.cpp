@@ -10,17 +10,12 @@ namespace {
 
 using arith::Extended80Bits;
 
-// The binary exponent of finite x: 2^exponent <= |x| < 2^(exponent + 1) when x is normal.
-int ExponentOf(const Extended80Bits& bits) {
-  return bits.BiasedExponent() - Extended80Bits::kExponentBias;
-}
-
 // trunc(x), toward zero; |x| < 1 gives +0. By clearing the fraction bits, which is exact
 // and spares the conversion to an integer (on the x87 that switches the rounding mode
 // there and back). From 2^63 up every value of the 80-bit format is an integer.
 Extended Trunc(Extended x) {
   Extended80Bits bits = arith::ExtendedBits(x);
-  const int exponent = ExponentOf(bits);
+  const int exponent = bits.Exponent();
   if (exponent >= 63) return x;
   if (exponent < 0) return 0;
   bits.significand &= ~((std::uint64_t{1} << (63 - exponent)) - 1);
@@ -30,7 +25,7 @@ Extended Trunc(Extended x) {
 // trunc(x) as an integer, for |x| < 2^31.
 int TruncToInt(Extended x) {
   const Extended80Bits bits = arith::ExtendedBits(x);
-  const int exponent = ExponentOf(bits);
+  const int exponent = bits.Exponent();
   if (exponent < 0) return 0;
   const auto magnitude = static_cast<int>(bits.significand >> (63 - exponent));
   return bits.IsNegative() ? -magnitude : magnitude;

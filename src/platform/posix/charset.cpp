@@ -3,20 +3,38 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cstring>
 
 #include "console/cp866.h"
+#include "platform/posix/cold_data.h"
 
 namespace console {
 namespace {
 
+// The names compared here are ASCII; compared by the program itself, so that the common
+// start (a UTF-8 locale named in the environment) binds and maps no C library code for it.
+constexpr char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(const char* a, const char* b) {
+  for (; *a != '\0' && LowerAscii(*a) == LowerAscii(*b); ++a, ++b) {
+  }
+  return LowerAscii(*a) == LowerAscii(*b);
+}
+
+bool SameCase(const char* a, const char* b) {
+  for (; *a != '\0' && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
+
 bool NamesUtf8OrAscii(const char* codeset) {
-  return codeset == nullptr || *codeset == '\0' || strcasecmp(codeset, "UTF-8") == 0 ||
-         strcasecmp(codeset, "utf8") == 0 || strcasecmp(codeset, "ANSI_X3.4-1968") == 0 ||
-         strcasecmp(codeset, "ASCII") == 0 || strcasecmp(codeset, "US-ASCII") == 0;
+  return codeset == nullptr || *codeset == '\0' || SameIgnoringCase(codeset, "UTF-8") ||
+         SameIgnoringCase(codeset, "utf8") || SameIgnoringCase(codeset, "ANSI_X3.4-1968") ||
+         SameIgnoringCase(codeset, "ASCII") || SameIgnoringCase(codeset, "US-ASCII");
 }
 
 // Converts one character (given in UTF-8) to the target charset; false if it has none.
@@ -60,14 +78,16 @@ const char* CharacterLocaleName() {
 // True when the name alone settles it: C, POSIX, or a name with a UTF-8 codeset. Saves
 // loading the locale on every start in the common case.
 bool NameMeansUtf8OrAscii(const char* name) {
-  if (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) return true;
-  const char* dot = std::strrchr(name, '.');
+  if ((name[0] == 'C' && name[1] == '\0') || SameCase(name, "POSIX")) return true;
+  const char* dot = nullptr;
+  for (const char* c = name; *c != '\0'; ++c)
+    if (*c == '.') dot = c;
   if (dot == nullptr) return false;
   char codeset[16] = {};
   std::size_t n = 0;
   for (const char* c = dot + 1; *c != '\0' && *c != '@' && n + 1 < sizeof codeset; ++c)
     codeset[n++] = *c;
-  return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0;
+  return SameIgnoringCase(codeset, "UTF-8") || SameIgnoringCase(codeset, "utf8");
 }
 
 // The UTF-8 forms: in a cell every byte as its character; in a stream bytes below 128
@@ -80,7 +100,9 @@ constexpr LocaleCharset::Table Utf8Table(bool stream) {
       form.bytes[0] = static_cast<char>(b);
       form.size = 1;
     } else {
-      form.size = static_cast<std::uint8_t>(EncodeUtf8(kCp866ToUnicode[b], form.bytes));
+      const Utf8Form& utf8 = kCp866Utf8[b];
+      for (std::uint8_t i = 0; i < utf8.size; ++i) form.bytes[i] = utf8.bytes[i];
+      form.size = utf8.size;
     }
   }
   return table;
@@ -88,9 +110,9 @@ constexpr LocaleCharset::Table Utf8Table(bool stream) {
 
 // The locale's own forms, filled only for a charset other than UTF-8 (one charset per
 // process: the standard console's).
-LocaleCharset::Table converted_stream;
-LocaleCharset::Table converted_cell;
-std::uint8_t converted_input[256];
+NEWTON_COLD_DATA LocaleCharset::Table converted_stream;
+NEWTON_COLD_DATA LocaleCharset::Table converted_cell;
+NEWTON_COLD_DATA std::uint8_t converted_input[256];
 
 }  // namespace
 
@@ -119,10 +141,8 @@ void LocaleCharset::DetectFromLocale() {
   // letter as this one byte; in a multi-byte charset no such byte exists.
   std::memset(converted_input, 0, sizeof converted_input);
   for (int b = 0; b < 256; ++b) {
-    char utf8[4];
-    const std::size_t size = EncodeUtf8(kCp866ToUnicode[b], utf8);
     Encoded converted{};
-    if (!Convert(cd, utf8, size, converted)) {
+    if (!Convert(cd, kCp866Utf8[b].bytes, kCp866Utf8[b].size, converted)) {
       converted.bytes[0] = '?';
       converted.size = 1;
     }

@@ -7,6 +7,7 @@
 
 #include "failure/fault_kinds.h"
 #include "failure/runtime_error.h"
+#include "platform/posix/cold_data.h"
 #include "platform/posix/fault_context.h"
 #include "platform/posix/signals.h"
 
@@ -16,9 +17,9 @@ namespace {
 using failure::FaultKind;
 
 // The handler runs here, so that a stack overflow can still be reported.
-alignas(16) unsigned char alternate_stack[64 * 1024];
+NEWTON_COLD_DATA alignas(16) unsigned char alternate_stack[64 * 1024];
 // The diverted thread raises the error here: the faulting stack may have no room left.
-alignas(16) unsigned char diversion_stack[64 * 1024];
+NEWTON_COLD_DATA alignas(16) unsigned char diversion_stack[64 * 1024];
 
 FaultKind KindOfArithmeticCode(int code) {
   switch (code) {
@@ -75,29 +76,39 @@ extern "C" [[noreturn]] void RaiseDivertedFault(std::uintptr_t number, std::uint
   failure::RaiseRunTimeError(static_cast<std::uint16_t>(number), location, frame);
 }
 
+// Removal is a mark the handler reads, not four system calls: the process ends right after
+// the exit step that removes it. A fault that finds the mark puts the default action back
+// and raises the signal again, which is taken, with that default effect, as the handler
+// returns: the same end as without a handler.
+volatile sig_atomic_t removed = 0;
+
 void HandleProcessorFault(int signal_number, siginfo_t* info, void* context) {
+  if (removed) {
+    DefaultFaultSignal(signal_number);
+    raise(signal_number);
+    return;
+  }
   const InterruptedState state = ReadInterruptedState(signal_number, context);
   const failure::FaultMapping mapping = failure::MapFault(KindOfFault(signal_number, *info, state));
   DivertInterruptedThread(context, mapping, state.location,
                           diversion_stack + sizeof diversion_stack, RaiseDivertedFault);
 }
 
-// While kept, the handler is installed once and removal leaves it in place.
+// While kept, the handler is installed once and removal leaves it working.
 bool kept = false;
 bool installed = false;
 
 }  // namespace
 
 void InstallFaultHandler() {
+  removed = 0;
   if (kept && installed) return;
   HandleFaultSignals(HandleProcessorFault, alternate_stack, sizeof alternate_stack);
   installed = true;
 }
 
 void RemoveFaultHandler() {
-  if (kept) return;
-  DefaultFaultSignals();
-  installed = false;
+  if (!kept) removed = 1;
 }
 
 // Either way the next installation installs: whoever keeps or stops keeping may have put

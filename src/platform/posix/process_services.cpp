@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/kernel_calls.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/write_all.h"
 
@@ -31,7 +32,7 @@ void PrepareStandardHandles() {
   // One poll tells of all three at once: a handle that is not open comes back POLLNVAL.
   // Should the poll itself fail, each handle is asked on its own.
   pollfd handles[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
-  const bool polled = poll(handles, 3, 0) >= 0;
+  const bool polled = kernel::Poll(handles, 3, false) >= 0;
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     const bool closed = polled ? (handles[fd].revents & POLLNVAL) != 0 : fcntl(fd, F_GETFD) == -1;
     if (closed) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
@@ -40,11 +41,8 @@ void PrepareStandardHandles() {
 }
 
 bool IsCharacterDevice(StandardHandle handle) {
-  struct stat info;
-  // fstat itself passes the kernel an empty path from the C library's read-only data,
-  // and that one read maps 64 KB of it into the process: the program's own "" is mapped.
-  static constexpr char kNoPath[] = "";
-  return fstatat(DescriptorOf(handle), kNoPath, &info, AT_EMPTY_PATH) == 0 && S_ISCHR(info.st_mode);
+  unsigned mode = 0;
+  return kernel::FileMode(DescriptorOf(handle), &mode) == 0 && S_ISCHR(mode);
 }
 
 bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size) {
@@ -60,7 +58,8 @@ std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // A non-blocking descriptor with nothing yet: wait for input, as a blocking read does.
       pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
+      const int ready = kernel::Poll(&p, 1, true);
+      if (ready >= 0 || ready == -EINTR) continue;
     }
     return 0;  // end of input, or a stream that cannot be read
   }
@@ -68,7 +67,7 @@ std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_
 
 bool InputReady(StandardHandle handle) {
   pollfd p{DescriptorOf(handle), POLLIN, 0};
-  return poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+  return kernel::Poll(&p, 1, false) == 1 && (p.revents & POLLIN) != 0;
 }
 
 StackBounds CurrentStackBounds() {
@@ -86,7 +85,7 @@ StackBounds CurrentStackBounds() {
 }
 
 void EndProcess(int exit_code) {
-  _exit(exit_code);
+  kernel::ExitProcess(exit_code);
 }
 
 }  // namespace platform

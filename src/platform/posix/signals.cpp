@@ -2,6 +2,8 @@
 
 #include <errno.h>
 
+#include "platform/posix/kernel_calls.h"
+
 namespace platform {
 namespace {
 
@@ -18,18 +20,24 @@ constexpr int kFaultSignals[] = {SIGFPE, SIGSEGV, SIGILL, SIGBUS};
 TerminalSignalHooks hooks{};
 bool installed = false;
 
+// Every other handled signal waits while one handler runs; faults never wait.
+constexpr kernel::SignalMask kHandlerMask = [] {
+  kernel::SignalMask mask = ~kernel::SignalMask{0};
+  for (const int s : kFaultSignals) mask &= ~kernel::MaskOf(s);
+  return mask;
+}();
+
 void SetAction(int signal_number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  // Every other handled signal waits while one handler runs; faults never wait.
-  sigfillset(&action.sa_mask);
-  for (const int s : kFaultSignals) sigdelset(&action.sa_mask, s);
-  sigaction(signal_number, &action, nullptr);
+  kernel::SignalAction action;
+  action.handler = reinterpret_cast<void*>(handler);
+  action.mask = kHandlerMask;
+  kernel::SetSignalAction(signal_number, &action, nullptr);
 }
 
 bool IgnoredAtStart(int signal_number) {
-  struct sigaction found {};
-  return sigaction(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
+  kernel::SignalAction found;
+  return kernel::SetSignalAction(signal_number, nullptr, &found) == 0 &&
+         found.handler == reinterpret_cast<void*>(SIG_IGN);
 }
 
 void OnTerminatingSignal(int signal_number) {
@@ -46,10 +54,8 @@ void OnStopSignal(int signal_number) {
   hooks.give_back();
   SetAction(signal_number, SIG_DFL);
   raise(signal_number);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, signal_number);
-  sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops here until continued
+  const kernel::SignalMask stop = kernel::MaskOf(signal_number);
+  kernel::SetSignalMask(SIG_UNBLOCK, &stop, nullptr);  // stops here until continued
   SetAction(signal_number, OnStopSignal);
   hooks.take_again();
   errno = saved_errno;
@@ -73,29 +79,24 @@ void ForEachHandledSignal(F f) {
 }  // namespace
 
 void HandleFaultSignals(void (*handler)(int, siginfo_t*, void*), void* stack, std::size_t size) {
-  stack_t alternate{};
-  alternate.ss_sp = stack;
-  alternate.ss_size = size;
-  sigaltstack(&alternate, nullptr);
-  struct sigaction action {};
-  action.sa_sigaction = handler;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  // The mask is left as value-initialized: all bits clear, the empty set.
-  for (const int s : kFaultSignals) sigaction(s, &action, nullptr);
+  kernel::SetAlternateStack(stack, size);
+  kernel::SignalAction action;
+  action.handler = reinterpret_cast<void*>(handler);
+  action.flags = SA_SIGINFO | SA_ONSTACK;
+  for (const int s : kFaultSignals) kernel::SetSignalAction(s, &action, nullptr);
 }
 
-void DefaultFaultSignals() {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  for (const int s : kFaultSignals) sigaction(s, &action, nullptr);
+void DefaultFaultSignal(int signal_number) {
+  kernel::SignalAction action;
+  action.handler = reinterpret_cast<void*>(SIG_DFL);
+  kernel::SetSignalAction(signal_number, &action, nullptr);
 }
 
 void IgnoreWriteSignals() {
-  // By sigaction, which start-up calls anyway: one C library function fewer to bind.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, nullptr);
-  sigaction(SIGXFSZ, &ignore, nullptr);
+  kernel::SignalAction ignore;
+  ignore.handler = reinterpret_cast<void*>(SIG_IGN);
+  kernel::SetSignalAction(SIGPIPE, &ignore, nullptr);
+  kernel::SetSignalAction(SIGXFSZ, &ignore, nullptr);
 }
 
 void InstallTerminalSignals(const TerminalSignalHooks& terminal_hooks) {
@@ -108,14 +109,13 @@ void InstallTerminalSignals(const TerminalSignalHooks& terminal_hooks) {
 }
 
 HeldSignals::HeldSignals() {
-  sigset_t held;
-  sigemptyset(&held);
-  ForEachHandledSignal([&held](int s, void (*)(int)) { sigaddset(&held, s); });
-  sigprocmask(SIG_BLOCK, &held, &previous_);
+  kernel::SignalMask held = 0;
+  ForEachHandledSignal([&held](int s, void (*)(int)) { held |= kernel::MaskOf(s); });
+  kernel::SetSignalMask(SIG_BLOCK, &held, &previous_);
 }
 
 HeldSignals::~HeldSignals() {
-  sigprocmask(SIG_SETMASK, &previous_, nullptr);
+  kernel::SetSignalMask(SIG_SETMASK, &previous_, nullptr);
 }
 
 }  // namespace platform

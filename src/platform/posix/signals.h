@@ -16,6 +16,8 @@
 
 #include <cstddef>
 
+#include "platform/posix/kernel_calls.h"
+
 namespace platform {
 
 // What the handlers do to the terminal; both must be async-signal-safe.
@@ -26,10 +28,10 @@ struct TerminalSignalHooks {
 
 void IgnoreWriteSignals();
 
-// The fault handler for FPE, SEGV, ILL and BUS, run on [stack, stack + size); and their
-// default effect again.
+// The fault handler for FPE, SEGV, ILL and BUS, run on [stack, stack + size); and the
+// default effect again for one of them.
 void HandleFaultSignals(void (*handler)(int, siginfo_t*, void*), void* stack, std::size_t size);
-void DefaultFaultSignals();
+void DefaultFaultSignal(int signal_number);
 
 // Installs the terminating, stop and continue handlers once; later calls change nothing.
 void InstallTerminalSignals(const TerminalSignalHooks& hooks);
@@ -43,7 +45,7 @@ class HeldSignals {
   HeldSignals& operator=(const HeldSignals&) = delete;
 
  private:
-  sigset_t previous_;
+  kernel::SignalMask previous_ = 0;
 };
 
 }  // namespace platform

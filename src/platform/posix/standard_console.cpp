@@ -1,7 +1,5 @@
 #include "platform/posix/standard_console.h"
 
-#include <unistd.h>
-
 #include <new>
 
 #include "console/console_layer.h"
@@ -9,6 +7,8 @@
 #include "console/screen/stream_key_input.h"
 #include "failure/exit_steps.h"
 #include "platform/posix/charset.h"
+#include "platform/posix/cold_data.h"
+#include "platform/posix/kernel_calls.h"
 #include "platform/posix/stream_screen.h"
 #include "platform/posix/terminal_capability.h"
 #include "platform/posix/terminal_device.h"
@@ -29,45 +29,50 @@ constexpr char kNormalKeypad[] = "\x1b>";
 
 // Static storage for the chosen devices: bound once, never freed, nothing allocated.
 constinit LocaleCharset charset;
-// In one object, in this order: the terminal's devices first (the large one among them),
-// the stream devices last and side by side, so that a run through pipes writes them on as
-// few pages as it can, next to the small variables that follow.
-struct DeviceStorage {
+// The terminal's devices, which a run through pipes never writes, stay apart from the
+// stream devices, which every such run writes.
+struct TerminalStorage {
   alignas(TerminalDevice) unsigned char device[sizeof(TerminalDevice)];
   alignas(CellScreen) unsigned char cell_screen[sizeof(CellScreen)];
   alignas(TerminalKeyInput) unsigned char terminal_keys[sizeof(TerminalKeyInput)];
+};
+NEWTON_COLD_DATA constinit TerminalStorage terminal_storage{};
+struct StreamStorage {
   alignas(StreamKeyInput) unsigned char stream_keys[sizeof(StreamKeyInput)];
   alignas(StreamScreen) unsigned char stream_screen[sizeof(StreamScreen)];
 };
-constinit DeviceStorage storage{};
+constinit StreamStorage stream_storage{};
 
 }  // namespace
 
 void BindStandardConsole() {
-  // Registered first: however the run ends from here on, the terminal is given back.
-  failure::RegisterExitStep(failure::ExitStage::kRelease, ReleaseStandardConsole);
   charset.DetectFromLocale();
-  const bool output_is_terminal = isatty(kStandardOutput) == 1;
-  const bool input_is_terminal = isatty(kStandardInput) == 1;
+  const bool output_is_terminal = platform::kernel::IsTerminal(kStandardOutput);
+  const bool input_is_terminal = platform::kernel::IsTerminal(kStandardInput);
   const bool controls = (output_is_terminal || input_is_terminal) && TerminalTakesCursorControl();
-  if (output_is_terminal || input_is_terminal)
+  if (output_is_terminal || input_is_terminal) {
+    // Registered before the terminal is touched: however the run ends from here on, the
+    // terminal is given back. A run through pipes has nothing to give back.
+    failure::RegisterExitStep(failure::ExitStage::kRelease, ReleaseStandardConsole);
     BeginTerminalSession(input_is_terminal ? kStandardInput : -1,
                          output_is_terminal ? kStandardOutput : -1);
+  }
 
   Screen* screen = nullptr;
   if (output_is_terminal && controls) {
     int rows = 0, columns = 0;
     TerminalDevice::QuerySize(kStandardOutput, rows, columns);
-    auto* device = new (storage.device) TerminalDevice(kStandardOutput, rows, columns, charset);
-    screen = new (storage.cell_screen) CellScreen(*device);
+    auto* device =
+        new (terminal_storage.device) TerminalDevice(kStandardOutput, rows, columns, charset);
+    screen = new (terminal_storage.cell_screen) CellScreen(*device);
   } else {
-    screen = new (storage.stream_screen) StreamScreen(kStandardOutput, charset);
+    screen = new (stream_storage.stream_screen) StreamScreen(kStandardOutput, charset);
   }
 
   KeyInput* keys = nullptr;
   if (input_is_terminal) {
     auto* terminal_keys =
-        new (storage.terminal_keys) TerminalKeyInput(kStandardInput, SessionCharacters());
+        new (terminal_storage.terminal_keys) TerminalKeyInput(kStandardInput, SessionCharacters());
     terminal_keys->SetSingleByteInput(charset.SingleByteInput());
     // Asked of the terminal the keys come from, whatever standard output is.
     if (controls && ModeTerminal() >= 0) {
@@ -76,7 +81,7 @@ void BindStandardConsole() {
     }
     keys = terminal_keys;
   } else {
-    keys = new (storage.stream_keys) StreamKeyInput(platform::StandardHandle::kInput);
+    keys = new (stream_storage.stream_keys) StreamKeyInput(platform::StandardHandle::kInput);
   }
   BindConsole(*screen, *keys);
 }

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "platform/posix/cold_data.h"
 #include "platform/posix/signals.h"
 
 namespace console {
@@ -31,18 +32,19 @@ struct ModeBytes {
   std::size_t enter_size = 0, leave_size = 0;
 };
 
-// The session's state, in static storage: the signal handlers read it.
+// The session's state, in static storage: the signal handlers read it. What starts as
+// zero is kept with the cold data: a run through pipes begins no session.
 SavedTerminal saved[2];
-int saved_count = 0;
+NEWTON_COLD_DATA int saved_count = 0;
 int mode_fd = -1;
-constinit ModeBytes modes[4];  // zero-filled at load: no start-up code
-int mode_count = 0;
-bool discard_input = false;
+NEWTON_COLD_DATA constinit ModeBytes modes[4];  // zero-filled at load: no start-up code
+NEWTON_COLD_DATA int mode_count = 0;
+NEWTON_COLD_DATA bool discard_input = false;
 TerminalCharacters characters;
 volatile sig_atomic_t given_back = 1;  // nothing to give back until a session begins
-volatile sig_atomic_t ended = 0;
-volatile sig_atomic_t resume_count = 0;
-bool begun = false;  // no session, no handlers of its own: the end has nothing to do
+NEWTON_COLD_DATA volatile sig_atomic_t ended = 0;
+NEWTON_COLD_DATA volatile sig_atomic_t resume_count = 0;
+NEWTON_COLD_DATA bool begun = false;  // no session, no handlers: the end has nothing to do
 
 // Async-signal-safe: write() and poll() only; a terminal that cannot take the bytes
 // (non-blocking and full) gets a bounded wait.

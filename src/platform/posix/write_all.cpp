@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/posix/kernel_calls.h"
+
 namespace platform {
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -14,7 +16,8 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
         // A non-blocking descriptor that is full: wait until it takes more.
         pollfd p{fd, POLLOUT, 0};
-        if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+        const int ready = kernel::Poll(&p, 1, true);
+        if (ready < 0 && ready != -EINTR) return false;
         continue;
       }
       return false;

@@ -98,14 +98,19 @@ std::uintptr_t X87FaultLocation(const CONTEXT& context) {
   return location;
 }
 
-// Clears the pending floating-point faults in both saved forms of the state: a system
-// may restore the unit from either.
-void ClearFloatingPointFaults(CONTEXT& context) {
-  context.FloatSave.StatusWord &= ~static_cast<DWORD>(kStatusFaultBits);
+// Clears `bits` of the x87 status word in both saved forms of the state: a system may
+// restore the unit from either.
+void ClearStatusBits(CONTEXT& context, WORD bits) {
+  context.FloatSave.StatusWord &= ~static_cast<DWORD>(bits);
   WORD status;
   std::memcpy(&status, context.ExtendedRegisters + kFxStatusWord, sizeof status);
-  status &= static_cast<WORD>(~kStatusFaultBits);
+  status &= static_cast<WORD>(~bits);
   std::memcpy(context.ExtendedRegisters + kFxStatusWord, &status, sizeof status);
+}
+
+// Clears the pending floating-point faults, of the x87 and of SSE.
+void ClearFloatingPointFaults(CONTEXT& context) {
+  ClearStatusBits(context, kStatusFaultBits);
   std::uint32_t mxcsr = MxcsrOf(context);
   mxcsr &= ~0x3Fu;
   std::memcpy(context.ExtendedRegisters + kFxMxcsr, &mxcsr, sizeof mxcsr);
@@ -113,12 +118,8 @@ void ClearFloatingPointFaults(CONTEXT& context) {
 
 // Empties the register stack in both saved forms.
 void EmptyRegisterStack(CONTEXT& context) {
-  context.FloatSave.StatusWord &= ~static_cast<DWORD>(kStatusTopBits);
+  ClearStatusBits(context, kStatusTopBits);
   context.FloatSave.TagWord = 0xFFFF;
-  WORD status;
-  std::memcpy(&status, context.ExtendedRegisters + kFxStatusWord, sizeof status);
-  status &= static_cast<WORD>(~kStatusTopBits);
-  std::memcpy(context.ExtendedRegisters + kFxStatusWord, &status, sizeof status);
   context.ExtendedRegisters[kFxTagWord] = 0;  // the abridged tag word: all empty
 }
 

@@ -9,12 +9,12 @@ namespace console {
 
 void StreamScreen::PlaceBytes(const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
-    char form[4];
-    const std::size_t size = bytes[i] < 0x80 ? (form[0] = static_cast<char>(bytes[i]), 1)
-                                             : EncodeUtf8(kCp866ToUnicode[bytes[i]], form);
-    if (count_ + size > sizeof pending_) DeliverHeld();
-    std::memcpy(pending_ + count_, form, size);
-    count_ += size;
+    const std::uint8_t b = bytes[i];
+    // Below 128 the byte itself: a control byte stays a control byte in a stream.
+    const Utf8Form form = b < 0x80 ? Utf8Form{{static_cast<char>(b)}, 1} : kCp866Utf8[b];
+    if (count_ + form.size > sizeof pending_) DeliverHeld();
+    std::memcpy(pending_ + count_, form.bytes, form.size);
+    count_ += form.size;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "arith/formats.h"
 #include "arith/soft/soft_core.h"
 #include "support/x87_reference.h"
 
@@ -26,6 +27,15 @@ using soft::ValueOutcome;
 
 constexpr SoftBits Bits(std::uint16_t sign_exponent, std::uint64_t significand) {
   return {significand, sign_exponent};
+}
+
+// The x87's long double and the software arithmetic's bits of the same value.
+SoftBits BitsOf(long double v) {
+  const arith::Extended80Bits bits = arith::LongDoubleBits(v);
+  return {bits.significand, bits.sign_exponent};
+}
+long double ValueOf(SoftBits x) {
+  return arith::LongDoubleFromBits({x.significand, static_cast<std::uint16_t>(x.sign_exponent)});
 }
 
 std::string Show(SoftBits x) {
@@ -295,18 +305,6 @@ TEST_F(SoftDifferential, ExactProductIsDekkersProduct) {
     high = a * b;
     low = (((a_high * b_high - high) + a_high * b_low) + a_low * b_high) + a_low * b_low;
   };
-  const auto bits = [](long double v) {
-    SoftBits x;
-    std::memcpy(&x.significand, &v, 8);
-    std::memcpy(&x.sign_exponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
-    return x;
-  };
-  const auto value = [](SoftBits x) {
-    long double v = 0;
-    std::memcpy(&v, &x.significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &x.sign_exponent, 2);
-    return v;
-  };
   OperandSource source(0xDE4CE5);
   Mismatches mismatches;
   int decided = 0;
@@ -321,10 +319,10 @@ TEST_F(SoftDifferential, ExactProductIsDekkersProduct) {
     if (!exact.decided) continue;
     ++decided;
     long double high = 0, low = 0;
-    dekker(value(a), value(b), high, low);
-    if (!(exact.hi == bits(high)) || !(exact.lo == bits(low)))
+    dekker(ValueOf(a), ValueOf(b), high, low);
+    if (!(exact.hi == BitsOf(high)) || !(exact.lo == BitsOf(low)))
       mismatches.Add(Show(a) + " * " + Show(b) + ": soft " + Show(exact.hi) + " + " +
-                     Show(exact.lo) + ", x87 " + Show(bits(high)) + " + " + Show(bits(low)));
+                     Show(exact.lo) + ", x87 " + Show(BitsOf(high)) + " + " + Show(BitsOf(low)));
   }
   EXPECT_EQ(mismatches.Count(), 0);
   EXPECT_GT(decided, 100000);
@@ -333,12 +331,6 @@ TEST_F(SoftDifferential, ExactProductIsDekkersProduct) {
 // With the larger magnitude first, the three-operation exact sum gives the six-operation
 // one's pair bit for bit (the software build takes it when the bits tell the order).
 TEST_F(SoftDifferential, OrderedExactSumIsTheExactSum) {
-  const auto value = [](SoftBits x) {
-    long double v = 0;
-    std::memcpy(&v, &x.significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &x.sign_exponent, 2);
-    return v;
-  };
   const auto same = [](long double x, long double y) { return std::memcmp(&x, &y, 10) == 0; };
   OperandSource source(0x7205);
   int mismatches = 0, decided = 0;
@@ -351,7 +343,7 @@ TEST_F(SoftDifferential, OrderedExactSumIsTheExactSum) {
     const soft::MagnitudeOrder order = soft::OrderOfMagnitudes(a, b);
     if (order == soft::MagnitudeOrder::kUndecided) continue;
     ++decided;
-    const volatile long double x = value(a), y = value(b);
+    const volatile long double x = ValueOf(a), y = ValueOf(b);
     const long double sum = x + y, b_part = sum - x;
     const long double error = (x - (sum - b_part)) + (y - b_part);
     const long double larger = order == soft::MagnitudeOrder::kFirstLarger ? x : y;
@@ -367,18 +359,6 @@ TEST_F(SoftDifferential, OrderedExactSumIsTheExactSum) {
 
 // The ordered exact sum in one step against the x87's three operations.
 TEST_F(SoftDifferential, ExactOrderedSumIsTheThreeOperationSum) {
-  const auto value = [](SoftBits x) {
-    long double v = 0;
-    std::memcpy(&v, &x.significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &x.sign_exponent, 2);
-    return v;
-  };
-  const auto bits = [](long double v) {
-    SoftBits x;
-    std::memcpy(&x.significand, &v, 8);
-    std::memcpy(&x.sign_exponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
-    return x;
-  };
   OperandSource source(0xFA575);
   std::mt19937_64 random(0xFA575);
   Mismatches mismatches;
@@ -395,11 +375,11 @@ TEST_F(SoftDifferential, ExactOrderedSumIsTheThreeOperationSum) {
     const soft::ExactSumOutcome exact = soft::ExactOrderedSum(a, b);
     if (!exact.decided) continue;
     ++decided;
-    const volatile long double x = value(a), y = value(b);
+    const volatile long double x = ValueOf(a), y = ValueOf(b);
     const long double sum = x + y, error = y - (sum - x);
-    if (!(exact.hi == bits(sum)) || !(exact.lo == bits(error)))
+    if (!(exact.hi == BitsOf(sum)) || !(exact.lo == BitsOf(error)))
       mismatches.Add(Show(a) + " + " + Show(b) + ": soft " + Show(exact.hi) + " + " +
-                     Show(exact.lo) + ", x87 " + Show(bits(sum)) + " + " + Show(bits(error)));
+                     Show(exact.lo) + ", x87 " + Show(BitsOf(sum)) + " + " + Show(BitsOf(error)));
   }
   EXPECT_EQ(mismatches.Count(), 0);
   EXPECT_GT(decided, 100000);
