@@ -112,6 +112,20 @@ TEST(ExtendedMathDeathTest, ExpBeyondTheRangeFaultsInsideItself) {
   }
 }
 
+// Outside its domain the logarithm ends the program as an invalid operation, not with a
+// value read from beyond its tables.
+TEST(ExtendedMathDeathTest, LnOfZeroIsAnInvalidOperationInsideItself) {
+  for (const Extended x : std::initializer_list<Extended>{0.0L, -0.0L}) {
+    SCOPED_TRACE(Hex(x));
+    EXPECT_EXIT(RunUnderProgramSettings([x] {
+                  volatile Extended result = LnExtended(x);
+                  (void)result;
+                }),
+                testing::ExitedWithCode(207),
+                "Runtime error 207 at .*fault in LnExtended, frame of LnExtended");
+  }
+}
+
 // The table of y = a x^4 + b ln(x^2 + b^2): each right-hand side in 80 bits, stored as a Real.
 struct TableRow {
   Real x, b, a;
