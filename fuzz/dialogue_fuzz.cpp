@@ -8,6 +8,7 @@
 // and held modifiers, which drive the Alt composition.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "console/screen/key_event.h"
@@ -99,8 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (code == 0) {
     FUZZ_CHECK(report.empty(), "exit code 0 with a report:\n%s", report.c_str());
   } else {
-    const std::string head = "Runtime error " + std::to_string(code) + " at $";
-    FUZZ_CHECK(report.rfind(head, 0) == 0, "exit code %d; report:\n%s", code, report.c_str());
+    // Built in place: no allocation per run.
+    char head[32];
+    const int head_size = std::snprintf(head, sizeof head, "Runtime error %d at $", code);
+    FUZZ_CHECK(report.compare(0, static_cast<std::size_t>(head_size), head) == 0,
+               "exit code %d; report:\n%s", code, report.c_str());
     FUZZ_CHECK(report.size() >= 4 && report.compare(report.size() - 4, 4, "\r\n\r\n") == 0,
                "report does not end with its empty line:\n%s", report.c_str());
   }

@@ -27,9 +27,11 @@ using console::LineBuffer;
 // the editor asks for a key.
 class ChunkedTerminal final : public console::KeyInput {
  public:
+  // `decoder` starts as a new one (the caller resets it).
   ChunkedTerminal(const std::uint8_t* data, std::size_t size, bool enhanced,
-                  const std::uint8_t* single_byte_input, const LineBuffer& line)
-      : data_(data), size_(size), line_(line) {
+                  const std::uint8_t* single_byte_input, const LineBuffer& line,
+                  console::KeyDecoder& decoder)
+      : data_(data), size_(size), decoder_(decoder), line_(line) {
     decoder_.SetEnhancedKeyboard(enhanced);
     decoder_.SetSingleByteInput(single_byte_input);
   }
@@ -70,7 +72,7 @@ class ChunkedTerminal final : public console::KeyInput {
   std::size_t next_ = 0;
   std::uint64_t now_ms_ = 1000;
   int ticks_at_end_ = 0;
-  console::KeyDecoder decoder_;
+  console::KeyDecoder& decoder_;
   const LineBuffer& line_;
 };
 
@@ -93,8 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static console::MemoryDevice device(30, 6);
   device.SetCursor({1, 1});
   console::CellScreen screen(device);
+  // A decoder made anew for every run filled its 256-event queue key by key under the
+  // sanitizers; a copy of a new one is a single block copy.
+  static const console::KeyDecoder kNewDecoder{};
+  static console::KeyDecoder decoder;
+  decoder = kNewDecoder;
   LineBuffer line;
-  ChunkedTerminal terminal(data + 1, size - 1, enhanced, single_byte_input, line);
+  ChunkedTerminal terminal(data + 1, size - 1, enhanced, single_byte_input, line, decoder);
   console::KeyReader keys(terminal);
 
   for (int lines = 0;; ++lines) {

@@ -53,13 +53,18 @@ void Put(const char* bytes, std::size_t size) {
   }
 }
 
-void PutLineEnd() {
-  Put("\r\n", 2);
+// Asked once per opening of the stream: the line ends and the trace limit both follow it.
+bool OnDevice() {
   if (!stream.device_known) {
     stream.on_device = StandardOutputIsDevice();
     stream.device_known = true;
   }
-  if (stream.on_device) Deliver();
+  return stream.on_device;
+}
+
+void PutLineEnd() {
+  Put("\r\n", 2);
+  if (OnDevice()) Deliver();
 }
 
 void PutLocationLine(std::uintptr_t location) {
@@ -77,7 +82,7 @@ __attribute__((no_sanitize_address)) bool FrameReadable(std::uintptr_t frame) {
 
 // Follows the frame links from `frame` towards the callers, one line per return location.
 __attribute__((no_sanitize_address)) void WalkTrace(void* frame) {
-  const int limit = StandardOutputIsDevice() ? TraceLimitOnDevice : TraceLimit;
+  const int limit = OnDevice() ? TraceLimitOnDevice : TraceLimit;
   auto current = reinterpret_cast<std::uintptr_t>(frame);
   std::uintptr_t previous = current - 1;
   int count = 0;

@@ -71,7 +71,13 @@ void PlanExitSteps() {
   Plan(platform::RemoveFaultHandler);
 }
 
-[[noreturn]] void RunExitSteps() {
+// Ends with the process end, which does not return; the callers end the process
+// themselves only should it return. Under the address sanitizer every call of a function
+// that does not return is preceded by a clearing of the stack's shadow (with a system
+// call), and the fuzzers' in-process runs, whose process end jumps back to the caller of
+// the run, end through here tens of thousands of times a second: this way no such call
+// is on their path.
+void RunExitSteps() {
   if (!exit_steps_begun) {
     exit_steps_begun = true;
     PlanExitSteps();
@@ -83,7 +89,6 @@ void PlanExitSteps() {
     next.step();
   }
   process_end(record.ProcessExitCode);
-  platform::EndProcess(record.ProcessExitCode);
 }
 
 }  // namespace
@@ -120,10 +125,12 @@ void RaiseRunTimeError(std::uint16_t number, std::uintptr_t location, void* fram
     record.ProcessExitCode = number & 0xFF;
   }
   RunExitSteps();
+  platform::EndProcess(record.ProcessExitCode);
 }
 
 void ExitProgram() {
   RunExitSteps();
+  platform::EndProcess(record.ProcessExitCode);
 }
 
 }  // namespace failure

@@ -40,13 +40,44 @@ namespace {
 constexpr int kHandledSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
 constexpr int kSignalCount = sizeof kHandledSignals / sizeof kHandledSignals[0];
 
-// The one run in progress: where the process end jumps back to, and its exit code.
-sigjmp_buf* run_return = nullptr;
+// Under the address sanitizer the run comes back with the compiler's own jump, which the
+// sanitizer does not intercept: its interception checks the signal stack with a system
+// call and clears the shadow of the whole stack, in every run. Run() clears only the
+// frames the jump skipped. Neither jump saves or restores the signal mask.
+#if defined(NEWTON_ASAN) && defined(__x86_64__)
+using RunReturn = void* [5];
+#define NEWTON_SET_RETURN(buffer) __builtin_setjmp(buffer)
+#define NEWTON_JUMP_BACK(buffer) __builtin_longjmp(buffer, 1)
+#else
+using RunReturn = sigjmp_buf;
+#define NEWTON_SET_RETURN(buffer) sigsetjmp(buffer, 0)
+#define NEWTON_JUMP_BACK(buffer) siglongjmp(buffer, 1)
+#endif
+
+// The one run in progress: where the process end jumps back to, its exit code, the frame
+// of Run() and the frame the jump left.
+RunReturn* run_return = nullptr;
 int run_exit_code = 0;
+std::uintptr_t run_frame = 0;
+std::uintptr_t run_jump_frame = 0;
+
+#ifdef NEWTON_ASAN
+// Whether the jump leaves from the stack of Run() (not from the fault handler's diversion
+// stack).
+bool JumpsFromRunStack() {
+  constexpr std::uintptr_t kMaxDepth = 8 * 1024 * 1024;
+  return run_jump_frame <= run_frame && run_frame - run_jump_frame <= kMaxDepth;
+}
+#endif
 
 void EndRun(int exit_code) {
   run_exit_code = exit_code;
-  siglongjmp(*run_return, 1);
+  run_jump_frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+#ifdef NEWTON_ASAN
+  // The diversion stack is cleared where it is left, as the intercepted jump would.
+  if (!JumpsFromRunStack()) __asan_handle_no_return();
+#endif
+  NEWTON_JUMP_BACK(*run_return);
 }
 
 // The environment a C++ program starts with: all exceptions masked, 64-bit significand,
@@ -82,6 +113,20 @@ struct SavedSignals {
   }
 };
 SavedSignals saved_signals;
+
+#ifdef NEWTON_ASAN
+// The jump skipped the epilogues of the dialogue's frames, which clear their redzones:
+// clear them here, from the frame the jump left up to this one; after a jump from the
+// diversion stack, where the run's frames ended is not known, and a generous depth is.
+__attribute__((noinline)) void ClearSkippedFrames() {
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  // Below the jump's frame lie its own locals and what it called.
+  constexpr std::uintptr_t kSlack = 4096;
+  constexpr std::uintptr_t kDepthUnknown = 256 * 1024;
+  const std::uintptr_t low = JumpsFromRunStack() ? run_jump_frame - kSlack : here - kDepthUnknown;
+  __asan_unpoison_memory_region(reinterpret_cast<void*>(low), here - low);
+}
+#endif
 
 }  // namespace
 
@@ -147,9 +192,10 @@ int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
   failure::SetProcessEnd(EndRun);
   failure::LoadFloatingPointSettings();
 
-  sigjmp_buf here;
+  RunReturn here;
   run_return = &here;
-  if (sigsetjmp(here, 0) == 0) {
+  run_frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  if (NEWTON_SET_RETURN(here) == 0) {
     RunMainRoutine(Dialogue);
     // Not reached: the dialogue always ends through the exit steps.
     run_exit_code = -1;
@@ -158,13 +204,7 @@ int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
   failure::SetProcessEnd(nullptr);
   run_return = nullptr;
 #ifdef NEWTON_ASAN
-  // The jump skipped the epilogues of the dialogue's frames (and may have come from the
-  // fault handler's diversion stack): clear their stale redzones below this frame.
-  {
-    const auto here_address = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    const std::size_t kDepth = 256 * 1024;
-    __asan_unpoison_memory_region(reinterpret_cast<void*>(here_address - kDepth), kDepth);
-  }
+  ClearSkippedFrames();
 #endif
   if (SwitchesOutputPerRun()) dup2(saved_stdout_, 1);
   if (options_.capture_report) DrainReport();

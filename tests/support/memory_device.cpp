@@ -21,7 +21,7 @@ void MemoryDevice::SetCursor(CellPosition position) {
 
 // Each operation clips its columns to the buffer first and then works on plain runs of
 // cells: a whole scroll of the 80x25 window is 24 row copies, not 2,000 checked cells.
-MemoryDevice::Span MemoryDevice::Clip(int row, long long left, long long width) const {
+inline MemoryDevice::Span MemoryDevice::Clip(int row, long long left, long long width) const {
   if (row < 1 || row > rows_ || width <= 0) return {0, 0, 0};
   const long long first = std::max(left, 1LL);
   const long long end = std::min(left + width, static_cast<long long>(columns_) + 1);
@@ -50,9 +50,17 @@ void MemoryDevice::ScrollUp(const Window& window) {
   const int top = std::max(window.top, 1), bottom = std::min(window.bottom, rows_);
   if (left > right || top > bottom) return;
   const auto width = static_cast<std::size_t>(right - left + 1);
-  for (int row = top; row < bottom; ++row) {
-    const Cell* below = cells_.data() + Index(left, row + 1);
-    std::copy(below, below + width, cells_.data() + Index(left, row));
+  if (width == static_cast<std::size_t>(columns_)) {
+    // Whole rows lie end to end: one copy moves them all (each copy is range-checked
+    // under the sanitizers).
+    const Cell* below = cells_.data() + Index(1, top + 1);
+    std::copy(below, below + width * static_cast<std::size_t>(bottom - top),
+              cells_.data() + Index(1, top));
+  } else {
+    for (int row = top; row < bottom; ++row) {
+      const Cell* below = cells_.data() + Index(left, row + 1);
+      std::copy(below, below + width, cells_.data() + Index(left, row));
+    }
   }
   FillRow(bottom, left, right - left + 1);
 }

@@ -66,7 +66,8 @@ class MemoryDevice final : public CellDevice {
   bool Inside(int column, int row) const {
     return column >= 1 && column <= columns_ && row >= 1 && row <= rows_;
   }
-  std::size_t Index(int column, int row) const {
+  // Inlined even under the sanitizers: every store and scroll goes through both.
+  __attribute__((always_inline)) std::size_t Index(int column, int row) const {
     return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
            static_cast<std::size_t>(column - 1);
   }
@@ -76,7 +77,7 @@ class MemoryDevice final : public CellDevice {
   struct Span {
     std::size_t index, count, skipped;
   };
-  Span Clip(int row, long long left, long long width) const;
+  __attribute__((always_inline)) Span Clip(int row, long long left, long long width) const;
 
   int columns_;
   int rows_;

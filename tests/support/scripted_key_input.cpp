@@ -33,48 +33,54 @@ std::uint16_t EnhancedFlagOf(KeyModifier modifier) {
                                                            : std::uint16_t{0};
 }
 
+// Out of the way of Push, which the fuzzers call for every key: small enough to be inlined.
+[[noreturn]] __attribute__((noinline, cold)) void ThrowFull(std::size_t capacity) {
+  throw std::length_error("scripted key queue full: more than " + std::to_string(capacity) +
+                          " events");
+}
+
 }  // namespace
 
 std::uint8_t KeypadScanCode(int digit) {
   return (digit >= 0 && digit <= 9) ? kKeypadDigitScan[digit] : std::uint8_t{kScanNone};
 }
 
-ScriptedKeyInput::ScriptedKeyInput(std::size_t capacity) : capacity_(capacity) {
-  events_.reserve(capacity);
-}
+ScriptedKeyInput::ScriptedKeyInput(std::size_t capacity)
+    : capacity_(capacity), events_(new KeyEvent[capacity]) {}
 
 bool ScriptedKeyInput::TakeEvent(KeyEvent& event) {
-  if (next_ >= events_.size()) return false;
+  if (next_ >= size_) return false;
   event = events_[next_++];
   return true;
 }
 
 ScriptedKeyInput& ScriptedKeyInput::Push(const KeyEvent& event) {
-  if (events_.size() >= capacity_)
-    throw std::length_error("scripted key queue full: more than " + std::to_string(capacity_) +
-                            " events");
-  events_.push_back(event);
+  if (size_ >= capacity_) ThrowFull(capacity_);
+  events_[size_++] = event;
   return *this;
 }
 
-ScriptedKeyInput& ScriptedKeyInput::Add(bool pressed, std::uint8_t virtual_key,
-                                        std::uint8_t scan_code, std::uint8_t character,
-                                        std::uint16_t extra_modifiers) {
-  return Push(KeyEvent{pressed, virtual_key, scan_code, character,
-                       static_cast<std::uint16_t>(held_ | extra_modifiers)});
+// Push's work in place: the helpers below each take one call per key, not three.
+inline __attribute__((always_inline)) ScriptedKeyInput& ScriptedKeyInput::Add(
+    bool pressed, std::uint8_t virtual_key, std::uint8_t scan_code, std::uint8_t character,
+    std::uint16_t extra_modifiers) {
+  if (size_ >= capacity_) ThrowFull(capacity_);
+  events_[size_++] = KeyEvent{pressed, virtual_key, scan_code, character,
+                              static_cast<std::uint16_t>(held_ | extra_modifiers)};
+  return *this;
 }
 
 ScriptedKeyInput& ScriptedKeyInput::Byte(std::uint8_t character, std::uint8_t scan_code) {
   return Add(true, kVkOther, scan_code, character, 0);
 }
 
+ScriptedKeyInput& ScriptedKeyInput::Enter() {
+  return Byte(13, kScanEnter);
+}
+
 ScriptedKeyInput& ScriptedKeyInput::Text(std::string_view bytes) {
   for (const char c : bytes) Byte(static_cast<std::uint8_t>(c));
   return *this;
-}
-
-ScriptedKeyInput& ScriptedKeyInput::Enter() {
-  return Byte(13, kScanEnter);
 }
 
 ScriptedKeyInput& ScriptedKeyInput::TwoByte(std::uint8_t scan_code) {
@@ -118,7 +124,7 @@ ScriptedKeyInput& ScriptedKeyInput::KeyUp(std::uint8_t character, std::uint8_t s
 }
 
 void ScriptedKeyInput::Clear() {
-  events_.clear();  // keeps the reserved capacity
+  size_ = 0;
   next_ = 0;
   held_ = 0;
 }

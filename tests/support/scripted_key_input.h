@@ -9,8 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "console/screen/key_input.h"
 
@@ -24,10 +24,10 @@ class ScriptedKeyInput final : public KeyInput {
 
   bool TakeEvent(KeyEvent& event) override;
   // False once every scripted event has been taken: the end of input.
-  bool WaitForEvents() override { return next_ < events_.size(); }
+  bool WaitForEvents() override { return next_ < size_; }
 
-  // Appends one record as it is; the modifiers held by Hold() are not added. Every helper
-  // below appends through here, and so throws std::length_error once the store is full.
+  // Appends one record as it is; the modifiers held by Hold() are not added. It and every
+  // helper below throw std::length_error once the store is full.
   ScriptedKeyInput& Push(const KeyEvent& event);
 
   // The press of a key that gives a character byte (scan code 0 when not given).
@@ -64,8 +64,11 @@ class ScriptedKeyInput final : public KeyInput {
   ScriptedKeyInput& Add(bool pressed, std::uint8_t virtual_key, std::uint8_t scan_code,
                         std::uint8_t character, std::uint16_t extra_modifiers);
 
+  // A fixed store, not a vector: the fuzzers script every key of every run through Push,
+  // and a plain store is a fraction of a vector's cost under the sanitizers.
   std::size_t capacity_;
-  std::vector<KeyEvent> events_;
+  std::unique_ptr<KeyEvent[]> events_;
+  std::size_t size_ = 0;
   std::size_t next_ = 0;
   std::uint16_t held_ = 0;  // modifiers held by Hold()
 };

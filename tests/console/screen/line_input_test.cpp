@@ -293,5 +293,25 @@ TEST(ScriptedKeys, AScriptBeyondTheStoreFailsLoudly) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.bytes), line.length), "12\r\n");
 }
 
+// The fuzzers clear one script and fill it again for every run: a cleared script has its
+// whole store back, starts reading at its first event and has no modifier held.
+TEST(ScriptedKeys, AClearedScriptStartsOverWithItsWholeStore) {
+  ScriptedKeyInput keys(3);
+  keys.Hold(kLeftAlt).Text("12");
+  KeyEvent event;
+  ASSERT_TRUE(keys.TakeEvent(event));
+  keys.Clear();
+  EXPECT_FALSE(keys.WaitForEvents());
+  keys.Text("45").Enter();
+  EXPECT_THROW(keys.Byte('6'), std::length_error);
+  std::string typed;
+  while (keys.TakeEvent(event)) {
+    EXPECT_EQ(event.modifiers, 0) << "after " << typed;
+    typed += static_cast<char>(event.character);
+  }
+  EXPECT_EQ(typed, "45\r");
+  EXPECT_FALSE(keys.WaitForEvents());
+}
+
 }  // namespace
 }  // namespace console

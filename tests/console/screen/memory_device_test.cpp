@@ -68,6 +68,16 @@ TEST(MemoryDevice, ScrollMovesTheWindowPartOfTheBufferOnly) {
   EXPECT_EQ(device.RowText(1), "ejkh");
   EXPECT_EQ(device.RowText(3), "m  p");
   EXPECT_EQ(device.RowText(4), "    ");
+
+  // Full rows in the middle of the buffer (moved in one block): the rows above and below
+  // the window stay.
+  MemoryDevice tall(3, 5);
+  const char* tall_rows[] = {"abc", "def", "ghi", "jkl", "mno"};
+  for (int row = 1; row <= 5; ++row)
+    tall.StoreBytes({1, row}, reinterpret_cast<const std::uint8_t*>(tall_rows[row - 1]), 3);
+  tall.ScrollUp(Window{1, 2, 3, 4});
+  const char* scrolled[] = {"abc", "ghi", "jkl", "   ", "mno"};
+  for (int row = 1; row <= 5; ++row) EXPECT_EQ(tall.RowText(row), scrolled[row - 1]) << row;
 }
 
 }  // namespace
