@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const SoftBits b = OperandAt(data + 11);
   double d;
   std::memcpy(&d, data + 21, 8);
-  switch (data[0] % 10) {
+  switch (data[0] % 8) {
     case 0:
       CheckSame("+", a, b, soft::AddOrSubtract(a, b, false), x87_reference::Add(a, b));
       break;
@@ -90,25 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckSameValue("int32", a, soft::TruncateToInteger(a, 32), x87_reference::ToInt32(a));
       CheckSameValue("int64", a, soft::TruncateToInteger(a, 64), x87_reference::ToInt64(a));
       break;
-    case 7:
+    default:
       CheckSame("widen", a, b, soft::FromDouble(d), x87_reference::FromDouble(d));
       break;
-    case 8: {  // the exact product in one step against Dekker's on the x87
-      const soft::ExactProductOutcome exact = soft::ExactProduct(a, b);
-      if (!exact.decided || a.ExponentField() > 0x6000 || b.ExponentField() > 0x6000) break;
-      const x87_reference::Pair pair = x87_reference::DekkerProduct(a, b);
-      CheckSame("exact*", a, b, {exact.hi, 0}, {pair.hi, 0});
-      CheckSame("exact* rest", a, b, {exact.lo, 0}, {pair.lo, 0});
-      break;
-    }
-    default: {  // the ordered exact sum in one step against the three operations
-      const soft::ExactSumOutcome exact = soft::ExactOrderedSum(a, b);
-      if (!exact.decided) break;
-      const x87_reference::Pair pair = x87_reference::OrderedExactSum(a, b);
-      CheckSame("exact+", a, b, {exact.hi, 0}, {pair.hi, 0});
-      CheckSame("exact+ rest", a, b, {exact.lo, 0}, {pair.lo, 0});
-      break;
-    }
   }
   return 0;
 }

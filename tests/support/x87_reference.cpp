@@ -170,29 +170,6 @@ ValueOutcome<std::int64_t> ToInt64(SoftBits a) {
   return Truncation<std::int64_t>(a);
 }
 
-Pair DekkerProduct(SoftBits a, SoftBits b) {
-  constexpr long double kSplitter = 0x1p32L + 1.0L;
-  const auto split = [&](long double v, long double& high, long double& low) {
-    const volatile long double t = kSplitter * v;
-    high = t - (t - v);
-    low = v - high;
-  };
-  const volatile long double x = ToLong(a), y = ToLong(b);
-  long double x_high, x_low, y_high, y_low;
-  split(x, x_high, x_low);
-  split(y, y_high, y_low);
-  const long double product = x * y;
-  const long double error =
-      (((x_high * y_high - product) + x_high * y_low) + x_low * y_high) + x_low * y_low;
-  return {FromLong(product), FromLong(error)};
-}
-
-Pair OrderedExactSum(SoftBits a, SoftBits b) {
-  const volatile long double x = ToLong(a), y = ToLong(b);
-  const long double sum = x + y;
-  return {FromLong(sum), FromLong(y - (sum - x))};
-}
-
 }  // namespace x87_reference
 
 #endif

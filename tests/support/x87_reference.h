@@ -27,11 +27,4 @@ ValueOutcome<double> ToDouble(SoftBits x);
 ValueOutcome<std::int64_t> ToInt32(SoftBits x);  // truncating, as static_cast<int>
 ValueOutcome<std::int64_t> ToInt64(SoftBits x);  // truncating, as static_cast<int64_t>
 
-// The exact pairs of the pair arithmetic, as the x87 computes them.
-struct Pair {
-  SoftBits hi, lo;
-};
-Pair DekkerProduct(SoftBits a, SoftBits b);    // a·b by splitting into 32-bit halves
-Pair OrderedExactSum(SoftBits a, SoftBits b);  // a + b and b - ((a + b) - a), |a| >= |b|
-
 }  // namespace x87_reference

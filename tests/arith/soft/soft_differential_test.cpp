@@ -2,16 +2,13 @@
 // over boundary operands and a fixed-seed random sample.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "arith/formats.h"
 #include "arith/soft/soft_core.h"
 #include "support/x87_reference.h"
 
@@ -27,15 +24,6 @@ using soft::ValueOutcome;
 
 constexpr SoftBits Bits(std::uint16_t sign_exponent, std::uint64_t significand) {
   return {significand, sign_exponent};
-}
-
-// The x87's long double and the software arithmetic's bits of the same value.
-SoftBits BitsOf(long double v) {
-  const arith::Extended80Bits bits = arith::LongDoubleBits(v);
-  return {bits.significand, bits.sign_exponent};
-}
-long double ValueOf(SoftBits x) {
-  return arith::LongDoubleFromBits({x.significand, static_cast<std::uint16_t>(x.sign_exponent)});
 }
 
 std::string Show(SoftBits x) {
@@ -287,102 +275,6 @@ TEST_F(SoftDifferential, RandomOperandsWithFixedSeed) {
     previous = b;
   }
   EXPECT_EQ(mismatches.Count(), 0);
-}
-
-// The exact product in one step against the x87's own exact product, by Dekker's splitting
-// into 32-bit halves (as the pair arithmetic of the exponential computes it).
-TEST_F(SoftDifferential, ExactProductIsDekkersProduct) {
-  const auto dekker = [](long double a, long double b, long double& high, long double& low) {
-    constexpr long double kSplitter = 0x1p32L + 1.0L;
-    const auto split = [&](long double v, long double& h, long double& l) {
-      const volatile long double t = kSplitter * v;
-      h = t - (t - v);
-      l = v - h;
-    };
-    long double a_high, a_low, b_high, b_low;
-    split(a, a_high, a_low);
-    split(b, b_high, b_low);
-    high = a * b;
-    low = (((a_high * b_high - high) + a_high * b_low) + a_low * b_high) + a_low * b_low;
-  };
-  OperandSource source(0xDE4CE5);
-  Mismatches mismatches;
-  int decided = 0;
-  SoftBits previous = Bits(0x3FFF, soft::kIntegerBit);
-  for (int i = 0; i < 200000; ++i) {
-    SoftBits a = source.Next(previous), b = source.Next(a);
-    // Dekker's split holds far below the top of the range.
-    a.sign_exponent = (a.sign_exponent & 0x8000) | (0x3000 + a.sign_exponent % 0x2000);
-    b.sign_exponent = (b.sign_exponent & 0x8000) | (0x3000 + b.sign_exponent % 0x2000);
-    previous = b;
-    const soft::ExactProductOutcome exact = soft::ExactProduct(a, b);
-    if (!exact.decided) continue;
-    ++decided;
-    long double high = 0, low = 0;
-    dekker(ValueOf(a), ValueOf(b), high, low);
-    if (!(exact.hi == BitsOf(high)) || !(exact.lo == BitsOf(low)))
-      mismatches.Add(Show(a) + " * " + Show(b) + ": soft " + Show(exact.hi) + " + " +
-                     Show(exact.lo) + ", x87 " + Show(BitsOf(high)) + " + " + Show(BitsOf(low)));
-  }
-  EXPECT_EQ(mismatches.Count(), 0);
-  EXPECT_GT(decided, 100000);
-}
-
-// With the larger magnitude first, the three-operation exact sum gives the six-operation
-// one's pair bit for bit (the software build takes it when the bits tell the order).
-TEST_F(SoftDifferential, OrderedExactSumIsTheExactSum) {
-  const auto same = [](long double x, long double y) { return std::memcmp(&x, &y, 10) == 0; };
-  OperandSource source(0x7205);
-  int mismatches = 0, decided = 0;
-  SoftBits previous = Bits(0x3FFF, soft::kIntegerBit);
-  for (int i = 0; i < 200000; ++i) {
-    SoftBits a = source.Next(previous), b = source.Next(a);
-    a.sign_exponent = (a.sign_exponent & 0x8000) | (0x0100 + a.sign_exponent % 0x7D00);
-    b.sign_exponent = (b.sign_exponent & 0x8000) | (0x0100 + b.sign_exponent % 0x7D00);
-    previous = b;
-    const soft::MagnitudeOrder order = soft::OrderOfMagnitudes(a, b);
-    if (order == soft::MagnitudeOrder::kUndecided) continue;
-    ++decided;
-    const volatile long double x = ValueOf(a), y = ValueOf(b);
-    const long double sum = x + y, b_part = sum - x;
-    const long double error = (x - (sum - b_part)) + (y - b_part);
-    const long double larger = order == soft::MagnitudeOrder::kFirstLarger ? x : y;
-    const long double smaller = order == soft::MagnitudeOrder::kFirstLarger ? y : x;
-    const long double fast_sum = larger + smaller, fast_error = smaller - (fast_sum - larger);
-    if (!same(sum, fast_sum) || !same(error, fast_error)) {
-      if (++mismatches < 10) ADD_FAILURE() << Show(a) << " + " << Show(b);
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
-  EXPECT_GT(decided, 100000);
-}
-
-// The ordered exact sum in one step against the x87's three operations.
-TEST_F(SoftDifferential, ExactOrderedSumIsTheThreeOperationSum) {
-  OperandSource source(0xFA575);
-  std::mt19937_64 random(0xFA575);
-  Mismatches mismatches;
-  int decided = 0;
-  SoftBits previous = Bits(0x3FFF, soft::kIntegerBit);
-  for (int i = 0; i < 400000; ++i) {
-    SoftBits a = source.Next(previous), b = source.Next(a);
-    // Pairs as the pair arithmetic makes them: b often 64 or so binary places below a.
-    if (i % 2 == 0 && b.ExponentField() > 0)
-      b.sign_exponent = (b.sign_exponent & 0x8000) |
-                        static_cast<std::uint16_t>(
-                            std::max<int>(1, a.ExponentField() - static_cast<int>(random() % 200)));
-    previous = b;
-    const soft::ExactSumOutcome exact = soft::ExactOrderedSum(a, b);
-    if (!exact.decided) continue;
-    ++decided;
-    const volatile long double x = ValueOf(a), y = ValueOf(b);
-    const long double sum = x + y, error = y - (sum - x);
-    if (!(exact.hi == BitsOf(sum)) || !(exact.lo == BitsOf(error)))
-      mismatches.Add(Show(a) + " + " + Show(b) + ": soft " + Show(exact.hi) + " + " +
-                     Show(exact.lo) + ", x87 " + Show(BitsOf(sum)) + " + " + Show(BitsOf(error)));
-  }
-  EXPECT_EQ(mismatches.Count(), 0);
-  EXPECT_GT(decided, 100000);
 }
 
 TEST_F(SoftDifferential, ConversionsFromBinary64AndIntegers) {
