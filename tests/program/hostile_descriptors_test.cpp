@@ -69,13 +69,23 @@ void SetNonBlocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-std::string TempFile(const std::string& name, const std::string& content) {
-  // Tests run in parallel processes: each has files of its own.
-  const std::string path =
-      testing::TempDir() + "newton_descriptors_" + std::to_string(getpid()) + "_" + name;
-  std::ofstream(path, std::ios::binary) << content;
-  return path;
-}
+// A file with the given content, removed at the end of its scope. Tests run in parallel
+// processes: each has files of its own.
+class TempFile {
+ public:
+  TempFile(const std::string& name, const std::string& content)
+      : path_(testing::TempDir() + "newton_descriptors_" + std::to_string(getpid()) + "_" + name) {
+    std::ofstream(path_, std::ios::binary) << content;
+  }
+  ~TempFile() { std::remove(path_.c_str()); }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  const char* Path() const { return path_.c_str(); }
+
+ private:
+  std::string path_;
+};
 
 // A writer that is late and comes in pieces: the program waits for it, it does not take
 // the empty non-blocking pipe for the end of input (error 100).
@@ -107,7 +117,8 @@ TEST(NonBlockingInput, WaitsForALateWriter) {
 // with a reader that starts late every byte still arrives, in order, and the exit code is 0.
 TEST(NonBlockingOutput, IsWrittenCompletelyToASlowReader) {
   const std::string input = std::string(100000, '\n') + kExampleInput;
-  const int input_fd = open(TempFile("input", input).c_str(), O_RDONLY);
+  const TempFile input_file("input", input);
+  const int input_fd = open(input_file.Path(), O_RDONLY);
   ASSERT_GE(input_fd, 0);
   int out[2];
   ASSERT_EQ(pipe(out), 0);
@@ -136,16 +147,17 @@ TEST(FileSizeLimit, IsAFailedWrite) {
   };
   for (const Case& c : {Case{kExampleInput, 0, 0}, Case{kExampleInput, 100, 0},
                         Case{"1\nabc\n", 0, 106}, Case{"1\nabc\n", 40, 106}}) {
-    const std::string path = TempFile("limited", "");
-    const int output_fd = open(path.c_str(), O_WRONLY | O_TRUNC);
-    const int input_fd = open(TempFile("input", c.input).c_str(), O_RDONLY);
+    const TempFile output_file("limited", "");
+    const TempFile input_file("input", c.input);
+    const int output_fd = open(output_file.Path(), O_WRONLY | O_TRUNC);
+    const int input_fd = open(input_file.Path(), O_RDONLY);
     ASSERT_GE(output_fd, 0);
     ASSERT_GE(input_fd, 0);
     const pid_t pid = Start(input_fd, output_fd, c.limit);
     close(input_fd);
     close(output_fd);
     EXPECT_EQ(ExitCodeOf(pid), c.exit_code) << "limit " << c.limit;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(output_file.Path(), std::ios::binary);
     std::ostringstream content;
     content << file.rdbuf();
     const std::string expected = RunProgram(c.input).output;

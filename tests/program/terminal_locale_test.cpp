@@ -27,17 +27,37 @@ void PrintTo(const LocaleCase& c, std::ostream* os) {
 
 // Builds the locales once per test process in a directory of its own; empty when
 // localedef (or the locale sources of the "locales" package) is missing.
-const std::string& LocaleDirectory() {
-  static const std::string directory = [] {
-    const std::string dir =
-        ::testing::TempDir() + "newton_input_locales_" + std::to_string(getpid());
+// The locales, built once per test process and removed when it ends (by the process that
+// built them, not by a child forked from it).
+class LocaleFolder {
+ public:
+  LocaleFolder()
+      : owner_(getpid()),
+        path_(::testing::TempDir() + "newton_input_locales_" + std::to_string(owner_)) {
     const std::string made = testing_support::Shell(
-        "mkdir -p '" + dir +
-        "' && for c in KOI8-R CP1251 ISO-8859-5; do localedef -i ru_RU -f $c '" + dir +
+        "mkdir -p '" + path_ +
+        "' && for c in KOI8-R CP1251 ISO-8859-5; do localedef -i ru_RU -f $c '" + path_ +
         "/ru_RU.'$c >/dev/null 2>&1 || exit; done; echo made");
-    return made == "made\n" ? dir : std::string();
-  }();
-  return directory;
+    usable_ = made == "made\n";
+  }
+  ~LocaleFolder() {
+    if (getpid() == owner_) testing_support::Shell("rm -rf '" + path_ + "'");
+  }
+  LocaleFolder(const LocaleFolder&) = delete;
+  LocaleFolder& operator=(const LocaleFolder&) = delete;
+
+  const std::string& Path() const { return usable_ ? path_ : empty_; }
+
+ private:
+  pid_t owner_;
+  std::string path_;
+  std::string empty_;
+  bool usable_ = false;
+};
+
+const std::string& LocaleDirectory() {
+  static const LocaleFolder folder;
+  return folder.Path();
 }
 
 class TerminalLocale : public testing::TestWithParam<LocaleCase> {};

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ class TerminalCapability : public testing::Test {
   void TearDown() override {
     unsetenv("TERMINFO");
     unsetenv("TERM");
+    std::filesystem::remove_all(directory_);
   }
   void Install(const std::string& name, const std::string& bytes) {
     const std::string dir = directory_ + "/" + name.substr(0, 1);
