@@ -54,19 +54,22 @@ bool ScriptedKeyInput::TakeEvent(KeyEvent& event) {
   return true;
 }
 
-ScriptedKeyInput& ScriptedKeyInput::Push(const KeyEvent& event) {
+inline __attribute__((always_inline)) void ScriptedKeyInput::Append(const KeyEvent& event) {
   if (size_ >= capacity_) ThrowFull(capacity_);
   events_[size_++] = event;
+}
+
+ScriptedKeyInput& ScriptedKeyInput::Push(const KeyEvent& event) {
+  Append(event);
   return *this;
 }
 
-// Push's work in place: the helpers below each take one call per key, not three.
+// Inlined, with Append in it: the helpers below each take one call per key, not three.
 inline __attribute__((always_inline)) ScriptedKeyInput& ScriptedKeyInput::Add(
     bool pressed, std::uint8_t virtual_key, std::uint8_t scan_code, std::uint8_t character,
     std::uint16_t extra_modifiers) {
-  if (size_ >= capacity_) ThrowFull(capacity_);
-  events_[size_++] = KeyEvent{pressed, virtual_key, scan_code, character,
-                              static_cast<std::uint16_t>(held_ | extra_modifiers)};
+  Append(KeyEvent{pressed, virtual_key, scan_code, character,
+                  static_cast<std::uint16_t>(held_ | extra_modifiers)});
   return *this;
 }
 

@@ -61,6 +61,8 @@ class ScriptedKeyInput final : public KeyInput {
   void Clear();
 
  private:
+  // Push's work, inlined into Push and Add alike.
+  void Append(const KeyEvent& event);
   ScriptedKeyInput& Add(bool pressed, std::uint8_t virtual_key, std::uint8_t scan_code,
                         std::uint8_t character, std::uint16_t extra_modifiers);
 
