@@ -78,7 +78,7 @@ const char* CharacterLocaleName() {
 // True when the name alone settles it: C, POSIX, or a name with a UTF-8 codeset. Saves
 // loading the locale on every start in the common case.
 bool NameMeansUtf8OrAscii(const char* name) {
-  if ((name[0] == 'C' && name[1] == '\0') || SameCase(name, "POSIX")) return true;
+  if (SameCase(name, "C") || SameCase(name, "POSIX")) return true;
   const char* dot = nullptr;
   for (const char* c = name; *c != '\0'; ++c)
     if (*c == '.') dot = c;
