@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -72,15 +73,25 @@ TEST(InProcessDialogue, ErrorsAndFaultsEndTheRunWithTheirNumber) {
       {"input ends at the closing wait", "1\n1\n0.5\n3\n", 0},
       {"normal run after the errors", "1\n1\n0.5\n3\n\n", 0},
   };
-  for (const bool fuzzer_settings : {false, true}) {
-    SCOPED_TRACE(fuzzer_settings ? "handler kept, 40x10" : "defaults");
-    InProcessDialogue dialogue(fuzzer_settings
-                                   ? testing_support::InProcessOptions{.keep_fault_handler = true,
-                                                                       .columns = 40,
-                                                                       .rows = 10}
-                                   : testing_support::InProcessOptions{});
+  struct Setting {
+    const char* name;
+    testing_support::InProcessOptions options;
+  };
+  const Setting settings[] = {
+      {"defaults", {}},
+      {"handler kept, 40x10", {.keep_fault_handler = true, .columns = 40, .rows = 10}},
+      {"handler kept, 40x10, report in memory",
+       {.keep_fault_handler = true, .report_in_memory = true, .columns = 40, .rows = 10}},
+  };
+  // The report of each case as the first setting captured it through the pipe: every
+  // setting must give the same bytes.
+  std::string first_reports[std::size(cases)];
+  for (const Setting& setting : settings) {
+    SCOPED_TRACE(setting.name);
+    InProcessDialogue dialogue(setting.options);
     console::ScriptedKeyInput keys;
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
       keys.Clear();
       for (const char ch : c.lines)
         ch == '\n' ? keys.Enter() : keys.Byte(static_cast<std::uint8_t>(ch));
@@ -92,6 +103,11 @@ TEST(InProcessDialogue, ErrorsAndFaultsEndTheRunWithTheirNumber) {
             << c.name << ": " << dialogue.report();
       } else {
         EXPECT_EQ(dialogue.report(), "") << c.name;
+      }
+      if (&setting == &settings[0]) {
+        first_reports[i] = dialogue.report();
+      } else {
+        EXPECT_EQ(dialogue.report(), first_reports[i]) << c.name;
       }
     }
   }

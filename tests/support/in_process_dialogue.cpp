@@ -132,7 +132,7 @@ __attribute__((noinline)) void ClearSkippedFrames() {
 
 InProcessDialogue::InProcessDialogue(InProcessOptions options)
     : options_(options), device_(options.columns, options.rows) {
-  if (options_.capture_report) {
+  if (UsesPipe()) {
     if (pipe(report_pipe_) != 0) throw std::runtime_error("pipe failed");
     fcntl(report_pipe_[0], F_SETFL, O_NONBLOCK);
     fcntl(report_pipe_[0], F_SETFD, FD_CLOEXEC);
@@ -141,8 +141,10 @@ InProcessDialogue::InProcessDialogue(InProcessOptions options)
   }
   // The report stream learns whether standard output is a device, and the stack bounds
   // its trace walk keeps to.
-  if (options_.capture_report) dup2(report_pipe_[1], 1);
+  if (UsesPipe()) dup2(report_pipe_[1], 1);
+  if (CapturesInMemory()) StartMemoryCapture();
   failure::OpenReportStream();
+  if (CapturesInMemory()) platform::CaptureStandardOutput(nullptr);
   if (SwitchesOutputPerRun()) dup2(saved_stdout_, 1);
   report_.reserve(8192);
   // Once, not per run: the handlers stay the caller's between runs.
@@ -159,12 +161,22 @@ InProcessDialogue::~InProcessDialogue() {
     platform::KeepFaultHandlerInstalled(false);
     saved_signals.RestoreAll();
   }
-  if (options_.capture_report && options_.capture_for_lifetime) dup2(saved_stdout_, 1);
+  if (UsesPipe() && options_.capture_for_lifetime) dup2(saved_stdout_, 1);
   for (int fd : {report_pipe_[0], report_pipe_[1], saved_stdout_})
     if (fd >= 0) close(fd);
 }
 
-void InProcessDialogue::DrainReport() {
+void InProcessDialogue::StartMemoryCapture() {
+  report_capture_ = {report_memory_.data(), report_memory_.size(), 0};
+  platform::CaptureStandardOutput(&report_capture_);
+}
+
+void InProcessDialogue::TakeReport() {
+  if (CapturesInMemory()) {
+    platform::CaptureStandardOutput(nullptr);
+    report_.assign(report_capture_.data, report_capture_.size);
+    return;
+  }
   // The run has ended, so nothing more is on its way: a read short of the buffer has
   // taken the rest, and most runs need one read (or one that finds the pipe empty).
   char buffer[4096];
@@ -189,6 +201,7 @@ int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
     saved_signals.RestoreExceptFloatingPoint();
   }
   if (SwitchesOutputPerRun()) dup2(report_pipe_[1], 1);
+  if (CapturesInMemory()) StartMemoryCapture();
   failure::SetProcessEnd(EndRun);
   failure::LoadFloatingPointSettings();
 
@@ -207,7 +220,7 @@ int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
   ClearSkippedFrames();
 #endif
   if (SwitchesOutputPerRun()) dup2(saved_stdout_, 1);
-  if (options_.capture_report) DrainReport();
+  if (options_.capture_report) TakeReport();
   if (InstallsFaultHandlerPerRun()) saved_signals.RestoreAll();
   return run_exit_code;
 }

@@ -9,9 +9,11 @@
 // reentrant: one run at a time per process.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
+#include "platform/posix/output_capture.h"
 #include "support/memory_device.h"
 #include "support/scripted_key_input.h"
 
@@ -36,6 +38,10 @@ struct InProcessOptions {
   // that write nothing to standard output themselves (fuzzers), two system calls less
   // per run.
   bool capture_for_lifetime = false;
+  // With capture_report: standard output goes to a buffer in memory instead of a pipe
+  // (no system call to write the report or to read it back; not a character device).
+  // For fuzzers; the pipe is the way a real process writes.
+  bool report_in_memory = false;
   // The in-memory window. Fuzzers take a small one: clearing and scrolling cost less, and
   // typed lines wrap and scroll sooner.
   int columns = 80;
@@ -58,17 +64,21 @@ class InProcessDialogue {
   const std::string& report() const { return report_; }
 
  private:
-  void DrainReport();
+  void StartMemoryCapture();
+  void TakeReport();
   bool InstallsFaultHandlerPerRun() const {
     return options_.catch_faults && !options_.keep_fault_handler;
   }
-  bool SwitchesOutputPerRun() const {
-    return options_.capture_report && !options_.capture_for_lifetime;
-  }
+  bool CapturesInMemory() const { return options_.capture_report && options_.report_in_memory; }
+  bool UsesPipe() const { return options_.capture_report && !options_.report_in_memory; }
+  bool SwitchesOutputPerRun() const { return UsesPipe() && !options_.capture_for_lifetime; }
 
   InProcessOptions options_;
   console::MemoryDevice device_;
   std::string report_;
+  // More than the longest report: its head, 257 trace lines and the empty line.
+  std::array<char, 8192> report_memory_{};
+  platform::OutputCapture report_capture_;
   int report_pipe_[2] = {-1, -1};
   int saved_stdout_ = -1;
 };

@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "platform/posix/kernel_calls.h"
+#include "platform/posix/output_capture.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/write_all.h"
 
@@ -26,7 +29,25 @@ int DescriptorOf(StandardHandle handle) {
   return STDOUT_FILENO;
 }
 
+OutputCapture* output_capture = nullptr;
+
+bool Captured(StandardHandle handle) {
+  return handle == StandardHandle::kOutput && output_capture != nullptr;
+}
+
+bool WriteToCapture(const char* data, std::size_t size) {
+  OutputCapture& capture = *output_capture;
+  if (size > capture.capacity - capture.size) return false;
+  std::memcpy(capture.data + capture.size, data, size);
+  capture.size += size;
+  return true;
+}
+
 }  // namespace
+
+void CaptureStandardOutput(OutputCapture* capture) {
+  output_capture = capture;
+}
 
 void PrepareStandardHandles() {
   // One poll tells of all three at once: a handle that is not open comes back POLLNVAL.
@@ -41,11 +62,13 @@ void PrepareStandardHandles() {
 }
 
 bool IsCharacterDevice(StandardHandle handle) {
+  if (Captured(handle)) return false;
   unsigned mode = 0;
   return kernel::FileMode(DescriptorOf(handle), &mode) == 0 && S_ISCHR(mode);
 }
 
 bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size) {
+  if (Captured(handle)) return WriteToCapture(data, size);
   return WriteAll(DescriptorOf(handle), data, size);
 }
 
