@@ -76,11 +76,11 @@ bool IsDialogueNumber(int code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Standard output stays on the report pipe (the fuzzer itself writes to standard error)
-  // and the fault handler stays installed: no system calls per run for either. A window
-  // of 40x10 costs less to clear than 80x25, and lines wrap and scroll in it sooner.
+  // The report goes to memory (the fuzzer itself writes to standard error) and the fault
+  // handler stays installed: no system calls per run for either. A window of 40x10 costs
+  // less to clear than 80x25, and lines wrap and scroll in it sooner.
   static testing_support::InProcessDialogue dialogue(
-      {.keep_fault_handler = true, .capture_for_lifetime = true, .columns = 40, .rows = 10});
+      {.keep_fault_handler = true, .report_in_memory = true, .columns = 40, .rows = 10});
   static console::ScriptedKeyInput keys(kMaxInput);
   if (size > kMaxInput) return 0;
   keys.Clear();

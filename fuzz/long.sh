@@ -18,7 +18,7 @@ per_process=$(((runs + cores - 1) / cores))
 summary=$root/out/long/summary.txt
 mkdir -p "$root/out/long"
 status=0
-while read -r name max_len; do
+while read -r name max_len options; do
   target=${name%_fuzz}
   binary=$build/fuzz/$name
   [ -x "$binary" ] || { echo "fuzz-long $target: not built" >&2; status=1; continue; }
@@ -27,11 +27,12 @@ while read -r name max_len; do
   rm -f "$work"/logs/fuzz-*.log
   limit=()
   [ "$max_len" != 0 ] && limit=(-max_len="$max_len")
+  read -ra extra <<<"${options:-}"
   start=$(date +%s)
   # -jobs starts one process per job, each with its own fuzz-N.log in the current
   # directory; all of them share the corpus directory.
   (cd "$work/logs" && "$binary" -jobs="$cores" -workers="$cores" -runs="$per_process" \
-     "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+     "${limit[@]}" "${extra[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
      -artifact_prefix="$work/artifacts/" "$work/corpus" "$root/corpus/$target" \
      >"$work/logs/driver.log" 2>&1 </dev/null)
   seconds=$(($(date +%s) - start))

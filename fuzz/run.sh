@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target listed in BUILD_DIR/fuzz/targets.txt for SECONDS seconds each
 # (default 30), starting from its corpus in fuzz/corpus/<target>/, with the input limit
-# the list gives it. New inputs, logs and any crashing input go to fuzz/out/<target>/.
-# Exits non-zero when a target finds a failure.
+# and the options the list gives it. New inputs, logs and any crashing input go to
+# fuzz/out/<target>/. Exits non-zero when a target finds a failure.
 #
 # Usage: fuzz/run.sh BUILD_DIR [SECONDS]
 set -uo pipefail
@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 list=$build/fuzz/targets.txt
 [ -r "$list" ] || { echo "fuzz: no $list (configure with -DNEWTON_FUZZ=ON)" >&2; exit 2; }
 status=0
-while read -r name max_len; do
+while read -r name max_len options; do
   target=${name%_fuzz}
   binary=$build/fuzz/$name
   [ -x "$binary" ] || continue
@@ -21,7 +21,8 @@ while read -r name max_len; do
   log=$work/fuzz.log
   limit=()
   [ "$max_len" != 0 ] && limit=(-max_len="$max_len")
-  if "$binary" -max_total_time="$seconds" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
+  read -ra extra <<<"${options:-}"
+  if "$binary" -max_total_time="$seconds" "${limit[@]}" "${extra[@]}" -timeout=10 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
        "$work/corpus" "$root/corpus/$target" >"$log" 2>&1 </dev/null; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
