@@ -22,8 +22,8 @@ while read -r name max_len options; do
   limit=()
   [ "$max_len" != 0 ] && limit=(-max_len="$max_len")
   read -ra extra <<<"${options:-}"
-  if "$binary" -max_total_time="$seconds" "${limit[@]}" "${extra[@]}" -timeout=10 -rss_limit_mb=2048 \
-       -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+  if "$binary" -max_total_time="$seconds" "${limit[@]}" "${extra[@]}" -timeout=10 \
+       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
        "$work/corpus" "$root/corpus/$target" >"$log" 2>&1 </dev/null; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
