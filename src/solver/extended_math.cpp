@@ -375,7 +375,7 @@ __attribute__((noinline)) Extended ExpExtended(Extended x) {
   if (bits.BiasedExponent() == Extended80Bits::kMaxBiasedExponent && (significand << 1) != 0)
     return Settled(static_cast<Extended>(static_cast<int>(x)));
   // Zero, subnormal or below 2^-70: e^x = 1 + x to far below half an ulp.
-  if (e < -70) return 1.0L + x;
+  if (e < -70) return Settled(1.0L + x);
 
   // Infinite or beyond 11400: e^x is below half the least subnormal, or far beyond the range.
   const bool beyond = e > 13 || (e == 13 && significand > kCutOffSignificand);

@@ -50,8 +50,9 @@ class PowersOfTen {
   static constexpr const Extended* kExact = kExactTable.value;
 
   [[gnu::noinline]] Extended Miss(std::int32_t n) {
-    if (filled_ == 0 && n < kExactCount) return kExact[n];    // the cache stays unwritten
-    if (n > kLargestFinite) return Get(kLargestFinite) * 10;  // overflows
+    if (filled_ == 0 && n < kExactCount) return kExact[n];  // the cache stays unwritten
+    // Overflows: the fault arrives here, before this routine's frame is released.
+    if (n > kLargestFinite) return Settled(Get(kLargestFinite) * 10);
     Fill(n);
     return power_[n];
   }
