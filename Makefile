@@ -33,7 +33,7 @@ run: build
 	$(BUILD)/newton-calc
 
 # What the tests need, checked before anything is built: one line naming the packages.
-TEST_PACKAGES = cmake:cmake g++:g++ make:make addr2line:binutils tmux:tmux localedef:libc-bin
+TEST_PACKAGES = cmake:cmake g++:g++ make:make addr2line:binutils tmux:tmux localedef:libc-bin python3:python3
 test-requirements:
 	@missing=""; \
 	for pair in $(TEST_PACKAGES); do \

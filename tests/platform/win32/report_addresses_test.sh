@@ -35,5 +35,9 @@ check '1\nabc\n' Dialogue Dialogue RunMainRoutine
 check '1\n1\n1\n11\n\n' Dialogue Dialogue RunMainRoutine
 check '-710\n1\n1\n1\n\n' FUNC FUNC NEWTON Dialogue RunMainRoutine
 check '-20000\n1\n1\n1\n\n' ExpExtended ExpExtended FUNC NEWTON Dialogue RunMainRoutine
+# Faults inside the decimal conversion: 10^n beyond the format, and the scaling overflowing.
+check '1e9863\n' Miss Miss ParseReal ReadNumber ReadReal Dialogue RunMainRoutine
+check '1\n1\n-1e-9999\n' Miss Miss ParseReal ReadNumber ReadReal Dialogue RunMainRoutine
+check '123456789012345678901234567890e4903\n' ParseReal ParseReal ReadNumber ReadReal Dialogue RunMainRoutine
 [ $failures -eq 0 ] && echo "every address resolved to its routine"
 exit $failures
