@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/report_addresses.h"
 #include "support/run_program.h"
 #include "support/shell.h"
 
@@ -17,28 +17,14 @@ namespace {
 using testing_support::RunProgram;
 using testing_support::Shell;
 
-std::vector<std::string> ReportAddresses(const std::string& output) {
-  std::vector<std::string> addresses;
-  const std::regex address("\\$([0-9A-F]{8})");
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), address);
-       it != std::sregex_iterator(); ++it)
-    addresses.push_back((*it)[1].str());
-  return addresses;
-}
-
-// The routine of every report address (line 1 included), as addr2line names it in `binary`,
-// without the suffix of a compiler's clone (.constprop.0, .isra.0, .cold) and with the
-// software type's mangled name read as long double's, so that two builds compare.
-std::vector<std::string> ResolvedRoutines(const std::string& output, const std::string& binary) {
-  std::string command = NEWTON_ADDR2LINE " -f -e '" + binary + "'";
-  for (const auto& a : ReportAddresses(output)) command += " 0x" + a;
-  std::istringstream lines(Shell(command + " 2>&1"));
-  std::vector<std::string> names;
-  std::string name, place;
-  while (std::getline(lines, name) && std::getline(lines, place)) {
+// The routines of the report's addresses in `binary`, without the suffix of a compiler's
+// clone (.constprop.0, .isra.0, .cold) and with the software type's mangled name read as
+// long double's, so that the two builds compare.
+std::vector<std::string> ComparableRoutines(const std::string& output, const std::string& binary) {
+  std::vector<std::string> names = testing_support::ResolvedRoutines(output, binary);
+  for (std::string& name : names) {
     name = name.substr(0, name.find('.'));
     name = std::regex_replace(name, std::regex("N5arith12SoftExtendedE"), "e");
-    names.push_back(name);
   }
   return names;
 }
@@ -82,7 +68,7 @@ TEST(ConversionFaultReport, NamesEveryActiveRoutine) {
   for (const auto& c : kConversionFaults) {
     const auto run = RunProgram(c.input);
     EXPECT_EQ(run.exit_code, 205) << c.input;
-    const auto names = ResolvedRoutines(run.output, NEWTON_CALC_BINARY);
+    const auto names = ComparableRoutines(run.output, NEWTON_CALC_BINARY);
     ASSERT_EQ(names.size(), c.routines->size()) << c.input << run.output;
     for (std::size_t i = 0; i < names.size(); ++i)
       EXPECT_NE(names[i].find((*c.routines)[i]), std::string::npos)
@@ -99,8 +85,8 @@ TEST(ConversionFaultReport, X87TraceIsTheSoftwareArithmeticsLineForLine) {
     const auto x87 = RunProgram(c.input);
     const std::string soft = Shell(std::string("printf '%s' '") + c.input + "' | LC_ALL=C '" +
                                    NEWTON_CALC_SOFT_BINARY + "' 2>/dev/null");
-    EXPECT_EQ(ResolvedRoutines(x87.output, NEWTON_CALC_BINARY),
-              ResolvedRoutines(soft, NEWTON_CALC_SOFT_BINARY))
+    EXPECT_EQ(ComparableRoutines(x87.output, NEWTON_CALC_BINARY),
+              ComparableRoutines(soft, NEWTON_CALC_SOFT_BINARY))
         << c.input << "x87:\n"
         << x87.output << "software:\n"
         << soft;

@@ -1,36 +1,14 @@
 // The report's addresses are stable and resolve, with addr2line, to the routines of the chain.
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <sstream>
-
+#include "support/report_addresses.h"
 #include "support/run_program.h"
 #include "support/shell.h"
 
 namespace {
 
+using testing_support::ResolvedRoutines;
 using testing_support::RunProgram;
-
-std::vector<std::string> ReportAddresses(const std::string& output) {
-  std::vector<std::string> addresses;
-  const std::regex address("\\$([0-9A-F]{8})");
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), address);
-       it != std::sregex_iterator(); ++it)
-    addresses.push_back((*it)[1].str());
-  return addresses;
-}
-
-// The routine names addr2line gives for the report's addresses (line 1 included).
-std::vector<std::string> ResolvedRoutines(const std::string& output) {
-  const auto addresses = ReportAddresses(output);
-  std::string command = NEWTON_ADDR2LINE " -f -e '" NEWTON_CALC_BINARY "'";
-  for (const auto& a : addresses) command += " 0x" + a;
-  std::istringstream lines(testing_support::Shell(command + " 2>&1"));
-  std::vector<std::string> names;
-  std::string name, place;
-  while (std::getline(lines, name) && std::getline(lines, place)) names.push_back(name);
-  return names;
-}
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
