@@ -1,7 +1,6 @@
 // Addition and subtraction in the software 80-bit arithmetic.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "arith/soft/soft_operands.h"
@@ -38,17 +37,7 @@ namespace detail {
     low -= y_low;
     high -= y_high + borrow;
     if (high == 0 && low == 0) return {SoftBits::Zero(false), kNoFlags};
-    if (high == 0) {
-      high = low;
-      low = 0;
-      exponent -= 64;
-    }
-    const int shift = std::countl_zero(high);
-    if (shift > 0) {
-      high = (high << shift) | (low >> (64 - shift));
-      low <<= shift;
-      exponent -= shift;
-    }
+    exponent -= NormalizeWide(high, low);
   }
   return RoundAndPack(x.negative, exponent, high, low);
 }

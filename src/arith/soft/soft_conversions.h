@@ -47,17 +47,8 @@ namespace arith::soft {
   if (field == 0 && top == 0 && low == 0) return {SoftBits::Zero(negative), kNoFlags};
   if (field != 0) top |= std::uint64_t{1} << 48;
   // (top:low)·2^(exponent - 112), normalized to the top bit of 128.
-  int exponent = (field == 0 ? 1 : field) - kExponentBias + 15;
-  if (top == 0) {
-    top = low;
-    low = 0;
-    exponent -= 64;
-  }
-  const int shift = std::countl_zero(top);
-  if (shift > 0) {
-    top = (top << shift) | (low >> (64 - shift));
-    low <<= shift;
-  }
+  const int exponent = (field == 0 ? 1 : field) - kExponentBias + 15;
+  const int shift = detail::NormalizeWide(top, low);
   return detail::RoundAndPack(negative, exponent - shift, top, low);
 }
 

@@ -3,6 +3,7 @@
 // overflow to infinity above it), and packed.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "arith/soft/soft_bits.h"
@@ -32,6 +33,22 @@ namespace detail {
     low = (high | low) != 0 ? 1 : 0;
     high = 0;
   }
+}
+
+// Shifts (high:low), not zero, left until its top bit is set; returns the shift (0..127).
+[[gnu::always_inline]] constexpr int NormalizeWide(std::uint64_t& high, std::uint64_t& low) {
+  int shift = 0;
+  if (high == 0) {
+    high = low;
+    low = 0;
+    shift = 64;
+  }
+  const int rest = std::countl_zero(high);
+  if (rest > 0) {
+    high = (high << rest) | (low >> (64 - rest));
+    low <<= rest;
+  }
+  return shift + rest;
 }
 
 // Rounds to nearest, ties to even, on `rest` (the bits below the kept ones, top bit = half).
