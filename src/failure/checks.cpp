@@ -6,9 +6,10 @@
 
 __attribute__((noinline)) void CheckConsoleResult() {
   if (PendingConsoleResult == 0) return;
+  // The site first: no value lives across the call, so the quick return needs no frame.
+  const platform::CallSite site = platform::CallerSite(0);
   const std::uint16_t number = PendingConsoleResult;
   PendingConsoleResult = 0;  // the report's own writes must not be suppressed
-  const platform::CallSite site = platform::CallerSite(0);
   failure::RaiseRunTimeError(number, site.location, site.frame);
 }
 
