@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen/key_input.h"
-#include "console/screen/key_reader.h"
-#include "console/screen/line_buffer.h"
-#include "console/screen/line_editor.h"
+#include "console/input/key_input.h"
+#include "console/input/key_reader.h"
+#include "console/input/line_buffer.h"
+#include "console/input/line_editor.h"
 #include "console/screen/screen.h"
 
 namespace console {

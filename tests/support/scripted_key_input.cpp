@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/screen/keypad.h"
+#include "console/input/keypad.h"
 
 namespace console {
 namespace {

@@ -1,12 +1,9 @@
-#include "console/screen/key_reader.h"
+#include "console/input/key_reader.h"
 
-#include "console/screen/keypad.h"
+#include "console/input/keypad.h"
 
 namespace console {
 namespace {
-
-constexpr std::uint16_t kAnyAlt = kLeftAlt | kRightAlt;
-constexpr std::uint16_t kAnyCtrl = kLeftCtrl | kRightCtrl;
 
 bool IsModifierKey(std::uint8_t vk) {
   return vk == kVkShift || vk == kVkControl || vk == kVkAlt || vk == kVkCapsLock ||

@@ -1,5 +1,5 @@
 // The terminal key decoder: byte sequences and their arrival times in, keyboard events out.
-#include "platform/posix/key_decoder.h"
+#include "platform/vt/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "console/screen/key_reader.h"
+#include "console/input/key_reader.h"
 
-namespace console {
+namespace platform::vt {
 namespace {
+
+using namespace console;
 
 constexpr std::uint16_t kEnh = kEnhancedKey;
 
@@ -293,4 +295,4 @@ TEST(AltComposition, NotOfferedWithoutReleaseEvents) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace platform::vt

@@ -1,18 +1,16 @@
-#include "platform/posix/stream_screen.h"
+#include "platform/vt/stream_screen.h"
 
 #include <cstring>
 
-#include "platform/posix/write_all.h"
-
-namespace console {
+namespace platform::vt {
 
 void StreamScreen::PlaceBytes(const std::uint8_t* bytes, std::size_t count) {
   // The pending count and the table are kept in locals: the character stores below may
   // alias the members, which would otherwise be loaded again for every byte.
   std::size_t pending = count_;
-  const LocaleCharset::Encoded* const forms = &charset_->StreamForm(0);
+  const EncodedForm* const forms = forms_;
   for (std::size_t i = 0; i < count; ++i) {
-    const LocaleCharset::Encoded& form = forms[bytes[i]];
+    const EncodedForm& form = forms[bytes[i]];
     if (pending + form.size > kPendingSize) {
       count_ = pending;
       Send();
@@ -26,8 +24,8 @@ void StreamScreen::PlaceBytes(const std::uint8_t* bytes, std::size_t count) {
 }
 
 void StreamScreen::Send() {
-  if (count_ > 0 && !failed_) failed_ = !platform::WriteAll(fd_, pending_, count_);
+  if (count_ > 0 && !failed_) failed_ = !sink_.Write(pending_, count_);
   count_ = 0;
 }
 
-}  // namespace console
+}  // namespace platform::vt

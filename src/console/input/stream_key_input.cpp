@@ -1,4 +1,4 @@
-#include "console/screen/stream_key_input.h"
+#include "console/input/stream_key_input.h"
 
 namespace console {
 

@@ -17,6 +17,8 @@ enum KeyModifier : std::uint16_t {
   kShift = 0x0010,
   kEnhancedKey = 0x0100,  // separate cursor/editing block, keypad Enter and keypad /
 };
+inline constexpr std::uint16_t kAnyAlt = kLeftAlt | kRightAlt;
+inline constexpr std::uint16_t kAnyCtrl = kLeftCtrl | kRightCtrl;
 
 // Virtual keys that line input must recognise by themselves.
 enum VirtualKey : std::uint8_t {

@@ -1,15 +1,16 @@
-#include "platform/posix/key_decoder.h"
+#include "platform/vt/key_decoder.h"
 
 #include <cstring>
 
 #include "console/control_bytes.h"
 #include "console/cp866.h"
-#include "console/screen/keypad.h"
+#include "console/input/keypad.h"
 
-namespace console {
+namespace platform::vt {
+
+using namespace console;
+
 namespace {
-
-constexpr std::uint16_t kAnyAlt = kLeftAlt | kRightAlt;
 
 // Scan codes of keys that only need to be told apart from the keys line input acts on.
 constexpr std::uint8_t kScanEscape = 1;
@@ -474,4 +475,4 @@ void KeyDecoder::DecodeEnhancedKey(std::uint32_t code, std::uint16_t mods_param,
   Emit(event);
 }
 
-}  // namespace console
+}  // namespace platform::vt
