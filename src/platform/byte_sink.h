@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "platform/process_services.h"
 
@@ -18,13 +17,11 @@ struct ByteSink {
   bool Write(const char* data, std::size_t size) const { return write(context, data, size); }
 };
 
-// A standard handle as a sink: the process services' plain writes.
-inline ByteSink StandardHandleSink(StandardHandle handle) {
-  return {[](void* context, const char* data, std::size_t size) {
-            return WriteToHandle(
-                static_cast<StandardHandle>(reinterpret_cast<std::uintptr_t>(context)), data, size);
-          },
-          reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle))};
+// Standard output as a sink: the process services' plain writes. A constant, so that a
+// buffer over it needs no start-up code.
+inline bool WriteToStandardOutput(void* /*context*/, const char* data, std::size_t size) {
+  return WriteToHandle(StandardHandle::kOutput, data, size);
 }
+inline constexpr ByteSink kStandardOutputSink{WriteToStandardOutput, nullptr};
 
 }  // namespace platform

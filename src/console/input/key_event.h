@@ -31,12 +31,19 @@ enum VirtualKey : std::uint8_t {
   kVkScrollLock = 0x91,
 };
 
-// PC keyboard scan codes that line input acts on.
+// PC keyboard scan codes: those that line input acts on, and those of keys that only need
+// to be told apart from them.
 enum ScanCode : std::uint8_t {
   kScanNone = 0,
+  kScanEscape = 1,
+  kScanBackspace = 14,
+  kScanTab = 15,
   kScanEnter = 28,
   kScanSlash = 53,
-  kScanTab = 15,
+  kScanKeypadStar = 55,
+  kScanF1 = 59,  // F1..F10 are 59..68
+  kScanKeypadMinus = 74,
+  kScanKeypadPlus = 78,
   kScanHome = 71,      // keypad 7
   kScanUp = 72,        // keypad 8
   kScanPageUp = 73,    // keypad 9
@@ -48,6 +55,8 @@ enum ScanCode : std::uint8_t {
   kScanPageDown = 81,  // keypad 3
   kScanInsert = 82,    // keypad 0
   kScanDelete = 83,    // keypad .
+  kScanF11 = 87,
+  kScanF12 = 88,
 };
 
 struct KeyEvent {

@@ -1,5 +1,6 @@
 #include "console/input/key_reader.h"
 
+#include "console/control_bytes.h"
 #include "console/input/keypad.h"
 
 namespace console {
@@ -56,7 +57,7 @@ bool KeyReader::PollKey() {
         (event.modifiers & kLeftAlt) != 0) {
       pending_two_byte_ = true;
       pending_key_ = ExtendedCode(event.scan_code, event.modifiers);
-    } else if (event.character == 9 && (event.modifiers & kShift) != 0) {
+    } else if (event.character == kTab && (event.modifiers & kShift) != 0) {
       pending_two_byte_ = true;
       pending_key_ = kScanTab;
     } else {

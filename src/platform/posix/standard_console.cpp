@@ -78,13 +78,12 @@ void BindStandardConsole() {
   if (output_is_terminal && controls) {
     int rows = 0, columns = 0;
     QueryTerminalSize(kStandardOutput, rows, columns);
-    auto* device = new (terminal_storage.device)
-        TerminalDevice(StandardHandleSink(StandardHandle::kOutput), rows, columns,
-                       charset.CellForms(), TerminalResumeCount);
+    auto* device = new (terminal_storage.device) TerminalDevice(
+        kStandardOutputSink, rows, columns, charset.CellForms(), TerminalResumeCount);
     screen = new (terminal_storage.cell_screen) CellScreen(*device);
   } else {
-    screen = new (stream_storage.stream_screen)
-        StreamScreen(StandardHandleSink(StandardHandle::kOutput), charset.StreamForms());
+    screen =
+        new (stream_storage.stream_screen) StreamScreen(kStandardOutputSink, charset.StreamForms());
   }
 
   KeyInput* keys = nullptr;

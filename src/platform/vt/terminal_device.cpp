@@ -81,11 +81,11 @@ Sequence Vertical(int from, int to) {
 
 TerminalDevice::TerminalDevice(ByteSink sink, int rows, int columns, const EncodedForm* cell_forms,
                                unsigned (*resume_count)())
-    : sink_(sink),
-      rows_(rows),
+    : rows_(rows),
       columns_(columns),
       cell_forms_(cell_forms),
-      resume_count_(resume_count) {}
+      resume_count_(resume_count),
+      out_(sink) {}
 
 CellPosition TerminalDevice::Clamped(CellPosition p) const {
   if (p.column < 1) p.column = 1;
@@ -166,20 +166,7 @@ void TerminalDevice::ScrollUp(const Window& window) {
 
 void TerminalDevice::Present() {
   MoveTo(cursor_.row, cursor_.column);
-  Send();
-}
-
-void TerminalDevice::Append(const char* bytes, std::size_t size) {
-  if (count_ + size > sizeof buffer_) Send();
-  std::memcpy(buffer_ + count_, bytes, size);
-  count_ += size;
-}
-
-void TerminalDevice::Send() {
-  if (count_ > 0 && !failed_) {
-    failed_ = !sink_.Write(buffer_, count_);
-  }
-  count_ = 0;
+  out_.Flush();
 }
 
 }  // namespace platform::vt

@@ -32,6 +32,7 @@
 
 #include "console/screen/cell_device.h"
 #include "platform/byte_sink.h"
+#include "platform/flushing_buffer.h"
 #include "platform/vt/cp866_forms.h"
 
 namespace platform::vt {
@@ -59,20 +60,16 @@ class TerminalDevice final : public console::CellDevice {
   // kAnyColumn when only the row matters.
   void MoveTo(int row, int column);
   console::CellPosition Clamped(console::CellPosition position) const;
-  void Append(const char* bytes, std::size_t size);
-  void Send();
+  void Append(const char* bytes, std::size_t size) { out_.Append(bytes, size); }
 
-  ByteSink sink_;
   int rows_, columns_;
   const EncodedForm* cell_forms_;
   unsigned (*resume_count_)();
   console::CellPosition cursor_;    // the layer's cursor
   console::CellPosition terminal_;  // the terminal's cursor, when known
   bool terminal_known_ = false;     // unknown at start and after the last column is filled
-  char buffer_[8192];
-  std::size_t count_ = 0;
-  unsigned resumes_seen_ = 0;  // the session's resume count the cursor was known at
-  bool failed_ = false;        // a failed write ends the output; the program goes on
+  unsigned resumes_seen_ = 0;       // the session's resume count the cursor was known at
+  FlushingBuffer<8192> out_;
 };
 
 }  // namespace platform::vt

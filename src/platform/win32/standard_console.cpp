@@ -51,8 +51,8 @@ void BindStandardConsole() {
     screen = new (cell_screen_storage) CellScreen(*device);
   } else {
     // Pipes on Windows carry UTF-8, as on Linux, so that one transcript serves both.
-    screen = new (stream_screen_storage)
-        StreamScreen(StandardHandleSink(StandardHandle::kOutput), vt::kUtf8StreamForms.form);
+    screen =
+        new (stream_screen_storage) StreamScreen(kStandardOutputSink, vt::kUtf8StreamForms.form);
   }
 
   KeyInput* keys = nullptr;
