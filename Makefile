@@ -109,8 +109,8 @@ install: build
 
 # Every build tree these targets make: the ones named above and any other build-* folder.
 clean:
-	rm -rf $(BUILD) $(SOFT_BUILD) $(AARCH64_BUILD) $(WINDOWS_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) \
-	  $(wildcard build-*)
+	rm -rf $(sort $(BUILD) $(SOFT_BUILD) $(AARCH64_BUILD) $(WINDOWS_BUILD) $(BENCH_BUILD) \
+	  $(FUZZ_BUILD) $(wildcard build-*))
 
 # The 32-bit Windows console program (build-windows/newton-calc.exe), and its tests under
 # wine. Needs g++-mingw-w64-i686, wine and wine32 (and xvfb, xdotool, tmux for the console
