@@ -1,10 +1,8 @@
 // The whole program through pipes: dialogue paths, end of input and line editing.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "support/run_program.h"
-#include "support/shell.h"
+#include "support/test_locales.h"
 
 namespace {
 
@@ -132,21 +130,13 @@ namespace {
 TEST(DialogueRun, TextsInTheLocalesCharset) {
   // The cross C library that the emulator runs with comes without its gconv modules.
   if (std::string(NEWTON_EMULATOR) != "") GTEST_SKIP() << "no charset conversion under emulation";
-  // Named by the process: suites of two checkouts may run at once.
-  const std::string dir = ::testing::TempDir() + "newton_locales_" + std::to_string(getpid());
-  const std::string made =
-      testing_support::Shell("mkdir -p '" + dir + "' && localedef -i ru_RU -f KOI8-R '" + dir +
-                             "/ru_RU.KOI8-R' >/dev/null 2>&1 && echo made");
-  if (made != "made\n") {
-    testing_support::Shell("rm -rf '" + dir + "'");
-    GTEST_SKIP() << "cannot build a KOI8-R locale here";
-  }
-  const auto run = RunProgram("1\n1\n0.5\n0\n\n", {"LOCPATH=" + dir, "LANG=ru_RU.KOI8-R"});
+  const std::string locales = testing_support::TestLocaleFolder("KOI8-R");
+  if (locales.empty()) GTEST_SKIP() << "cannot build a KOI8-R locale here";
+  const auto run = RunProgram("1\n1\n0.5\n0\n\n", {"LOCPATH=" + locales, "LANG=ru_RU.KOI8-R"});
   EXPECT_EQ(run.exit_code, 0);
   // "Введите" in KOI8-R.
   EXPECT_EQ(run.output.substr(0, 7), "\xf7\xd7\xc5\xc4\xc9\xd4\xc5");
   EXPECT_NE(run.output.find("\r\n     x  = 1\r\n"), std::string::npos);
-  testing_support::Shell("rm -rf '" + dir + "'");
 }
 
 }  // namespace
