@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # newton-calc.exe in wine's windowed console (wineconsole) on a virtual X display, typed at
 # with xdotool: the Alt composition from keypad digits (65 gives A, 256 gives nothing, 300
-# gives ","), keypad / and keypad Enter, Home, End, Left, Right, Esc. The window's cells
-# are read back from the console itself by console_reader.exe, attached to it.
+# gives ","), keypad / and keypad Enter, Home, End, Left, Right, Esc, and characters code
+# page 866 lacks (ignored). The window's cells are read back from the console itself by
+# console_reader.exe, attached to it.
 #   windowed_console_test.sh PROGRAM.exe CONSOLE_READER.exe
 set -uo pipefail
 program=$1
@@ -78,7 +79,8 @@ alt_keypad KP_6 KP_5          # 65: A
 alt_keypad KP_2 KP_5 KP_6     # 256 = 0: nothing
 alt_keypad KP_3 KP_0 KP_0     # 300 = 44: ","
 keys KP_Divide
-expect 2 "     x  = 1A,/" "14,1"
+xdotool type --delay 40 '€ü7'  # characters code page 866 lacks type nothing
+expect 2 "     x  = 1A,/7" "15,1"
 keys Escape                   # the whole line rubbed out
 expect 2 "     x  =" "10,1"
 xdotool type --delay 40 98
