@@ -29,16 +29,30 @@ ConsoleDevice::ConsoleDevice() {
     window_ = Window{info.srWindow.Left + 1, info.srWindow.Top + 1, info.srWindow.Right + 1,
                      info.srWindow.Bottom + 1};
     attribute_ = info.wAttributes & 0xFF;
+    buffer_columns_ = info.dwSize.X;
+    buffer_rows_ = info.dwSize.Y;
+    cursor_set_ = {info.dwCursorPosition.X + 1, info.dwCursorPosition.Y + 1};
   }
 }
 
 CellPosition ConsoleDevice::GetCursor() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(Output(), &info)) return {window_.left, window_.top};
+  if (info.dwSize.X < buffer_columns_ || info.dwSize.Y < buffer_rows_) {
+    // Shrunk: the size back, and the cursor the console moved into the smaller buffer
+    // back where the layer left it.
+    const COORD size{info.dwSize.X > buffer_columns_ ? info.dwSize.X : buffer_columns_,
+                     info.dwSize.Y > buffer_rows_ ? info.dwSize.Y : buffer_rows_};
+    if (SetConsoleScreenBufferSize(Output(), size)) {
+      SetCursor(cursor_set_);
+      return cursor_set_;
+    }
+  }
   return {info.dwCursorPosition.X + 1, info.dwCursorPosition.Y + 1};
 }
 
 void ConsoleDevice::SetCursor(CellPosition position) {
+  cursor_set_ = position;
   SetConsoleCursorPosition(Output(), ConsoleCell(position.column, position.row));
 }
 
