@@ -35,19 +35,25 @@ ConsoleDevice::ConsoleDevice() {
   }
 }
 
+bool ConsoleDevice::KeepStartUpSize(short columns, short rows) {
+  if (columns >= buffer_columns_ && rows >= buffer_rows_) return false;
+  const COORD size{columns > buffer_columns_ ? columns : buffer_columns_,
+                   rows > buffer_rows_ ? rows : buffer_rows_};
+  if (!SetConsoleScreenBufferSize(Output(), size)) return false;
+  // The console moved the cursor into the smaller buffer: back where the layer left it.
+  SetCursor(cursor_set_);
+  return true;
+}
+
+void ConsoleDevice::KeepStartUpSize() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(Output(), &info)) KeepStartUpSize(info.dwSize.X, info.dwSize.Y);
+}
+
 CellPosition ConsoleDevice::GetCursor() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(Output(), &info)) return {window_.left, window_.top};
-  if (info.dwSize.X < buffer_columns_ || info.dwSize.Y < buffer_rows_) {
-    // Shrunk: the size back, and the cursor the console moved into the smaller buffer
-    // back where the layer left it.
-    const COORD size{info.dwSize.X > buffer_columns_ ? info.dwSize.X : buffer_columns_,
-                     info.dwSize.Y > buffer_rows_ ? info.dwSize.Y : buffer_rows_};
-    if (SetConsoleScreenBufferSize(Output(), size)) {
-      SetCursor(cursor_set_);
-      return cursor_set_;
-    }
-  }
+  if (KeepStartUpSize(info.dwSize.X, info.dwSize.Y)) return cursor_set_;
   return {info.dwCursorPosition.X + 1, info.dwCursorPosition.Y + 1};
 }
 
@@ -57,6 +63,7 @@ void ConsoleDevice::SetCursor(CellPosition position) {
 }
 
 void ConsoleDevice::FillRow(int row, int left, int width) {
+  KeepStartUpSize();
   DWORD done = 0;
   const COORD start = ConsoleCell(left, row);
   FillConsoleOutputAttribute(Output(), attribute_, static_cast<DWORD>(width), start, &done);
@@ -65,6 +72,7 @@ void ConsoleDevice::FillRow(int row, int left, int width) {
 
 void ConsoleDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, std::size_t count) {
   if (count == 0) return;
+  KeepStartUpSize();
   UseCodePage866();
   // A run never passes the end of a window row, so it is at most a row of cells.
   WORD attributes[256];
@@ -83,6 +91,7 @@ void ConsoleDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, st
 }
 
 void ConsoleDevice::ScrollUp(const Window& window) {
+  KeepStartUpSize();
   const SMALL_RECT scroll{static_cast<SHORT>(window.left - 1), static_cast<SHORT>(window.top),
                           static_cast<SHORT>(window.right - 1),
                           static_cast<SHORT>(window.bottom - 1)};

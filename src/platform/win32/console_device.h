@@ -11,9 +11,9 @@
 // program waits for a key or has ended.
 //
 // A screen buffer made smaller during the run (Windows does that when the window's edge is
-// dragged) gets its start-up size back at the start of the next flush or line input, and
-// the cursor goes back to the cell the layer left it at, so that the window's cells go on
-// at the size the run started with.
+// dragged) gets its start-up size back before the next cell is written or the cursor is
+// read, and the cursor goes back to the cell the layer left it at, so that the window's
+// cells go on at the size the run started with.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +41,10 @@ class ConsoleDevice final : public CellDevice {
 
  private:
   void UseCodePage866();
+  // The screen buffer's start-up size back where it is smaller now; true when it was
+  // given back.
+  bool KeepStartUpSize(short columns, short rows);
+  void KeepStartUpSize();
 
   Window window_;
   short buffer_columns_ = 0, buffer_rows_ = 0;  // the screen buffer's size at start-up
