@@ -60,6 +60,14 @@ char ProcessState(int pid) {
   return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
 }
 
+// Waits until the program runs and is stopped; false after the session's deadline.
+bool Stops(TmuxSession& t) {
+  return t.WaitForScreen([&t](const std::vector<std::string>&) {
+    const int pid = t.ProgramPid();
+    return pid > 0 && ProcessState(pid) == 'T';
+  });
+}
+
 // Waits until the process has ended (gone or a zombie); false after `limit`.
 bool EndsWithin(int pid, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -174,6 +182,37 @@ TEST_F(TerminalHostile, StopFromOutsideGivesTheTerminalBackUntilContinued) {
   EXPECT_EQ(t.WaitForExit(), 128 + SIGINT);
   EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
   EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "0"));
+}
+
+// Started as a background job of a shell with job control: the program sends nothing to
+// the terminal and leaves its settings alone while in the background, stopped as a
+// background read is; brought to the foreground, it takes the terminal and shows its first
+// screen without waiting for a key.
+TEST_F(TerminalHostile, BackgroundStartWaitsForTheForeground) {
+  TmuxSession t(80, 24,
+                "set -m; " + kProgram +
+                    " & while [ ! -e \"$DIR/continue\" ]; do sleep 0.02; done;"
+                    " stty -g > \"$DIR/background\"; printf '<fg>'; fg > /dev/null");
+  ASSERT_TRUE(Stops(t)) << "the background job did not stop";
+  Touch(t, "continue");
+  ASSERT_TRUE(t.WaitForRow(1, "     x  =")) << "no first screen after fg";
+  // Nothing of the run reached the terminal before the shell brought it to the foreground
+  // (the shell writes <fg> just before): its queries come after, once.
+  const std::string output = t.Output();
+  const std::size_t foreground = output.find("<fg>");
+  ASSERT_NE(foreground, std::string::npos) << testing::PrintToString(output);
+  EXPECT_EQ(output.find("\x1b["), output.find("\x1b[", foreground))
+      << testing::PrintToString(output);
+  EXPECT_EQ(output.find("\x1b[?u"), output.rfind("\x1b[?u")) << testing::PrintToString(output);
+  EXPECT_EQ(t.ReadFile("background"), t.SettingsBefore());
+  for (const std::string value : {"1", "1", "0.5", "3"}) {
+    t.Literal(value);
+    t.Keys({"Enter"});
+  }
+  ASSERT_TRUE(t.WaitForRow(9, " Для выхода из программы нажмите клавишу Enter"));
+  t.Keys({"Enter"});
+  EXPECT_EQ(t.WaitForExit(), 0);
+  EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
 }
 
 // A terminal whose descriptors are non-blocking, with a window so tall that clearing it
