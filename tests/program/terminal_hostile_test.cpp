@@ -215,6 +215,49 @@ TEST_F(TerminalHostile, BackgroundStartWaitsForTheForeground) {
   EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
 }
 
+// Stopped from outside, and the shell writes over the window meanwhile (its job report,
+// the command name on fg, text of its own): continued, the program draws the whole window
+// again from its cells, with the cursor where it was.
+TEST_F(TerminalHostile, ContinuedRunDrawsTheWholeWindowAgain) {
+  TmuxSession t(60, 12,
+                "set -m; " + kProgram +
+                    "; s=$?; while [ $s -ge 147 ] && [ $s -le 150 ]; do"
+                    " printf '\\033[3;1HTHE SHELL WROTE HERE\\n\\n\\n\\n\\n\\n\\n$ ';"
+                    " while [ ! -e \"$DIR/continue\" ]; do sleep 0.02; done;"
+                    " rm -f \"$DIR/continue\"; fg; s=$?; done; (exit $s)");
+  ASSERT_TRUE(t.WaitForRow(1, "     x  ="));
+  for (const std::string value : {"1", "1"}) {
+    t.Literal(value);
+    t.Keys({"Enter"});
+  }
+  ASSERT_TRUE(t.WaitForRow(3, " da_shag="));
+  t.Literal("0.2");
+  ASSERT_TRUE(t.WaitForRow(3, " da_shag= 0.2"));
+  const std::vector<std::string> screen = t.Screen();
+  const std::pair<int, int> cursor = t.Cursor();
+  const int pid = t.ProgramPid();
+  ASSERT_GT(pid, 0);
+  for (const int signal_number : {SIGTSTP, SIGSTOP}) {
+    kill(pid, signal_number);
+    ASSERT_TRUE(t.WaitForScreen([](const std::vector<std::string>& rows) {
+      return rows[2] == "THE SHELL WROTE HERE";
+    })) << strsignal(signal_number) << ": " << testing::PrintToString(t.Screen());
+    Touch(t, "continue");
+    EXPECT_TRUE(t.WaitForScreen([&](const std::vector<std::string>& rows) {
+      return rows == screen;
+    })) << strsignal(signal_number)
+        << ": " << testing::PrintToString(t.Screen());
+    EXPECT_EQ(t.Cursor(), cursor) << strsignal(signal_number);
+  }
+  t.Literal("5");
+  t.Keys({"Enter"});
+  ASSERT_TRUE(t.WaitForRow(4, " аN="));
+  EXPECT_EQ(t.Screen()[3], " da_shag= 0.25");
+  t.Keys({"C-c"});
+  EXPECT_EQ(t.WaitForExit(), 128 + SIGINT);
+  EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
+}
+
 // A terminal whose descriptors are non-blocking, with a window so tall that clearing it
 // is more than the terminal buffers while the terminal is slow to read: every byte still
 // goes out (the prompt after the clearing appears), and typing works as usual.

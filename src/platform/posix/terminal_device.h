@@ -20,8 +20,13 @@
 // Stored bytes are sent as their code page 866 characters in the terminal's charset,
 // control bytes as the console font's glyphs, so no stored byte acts as a control.
 // After the last column is filled, the terminal's cursor is taken as unknown (terminals
-// differ in when they wrap), and the next move is absolute; likewise after the run was
-// stopped and continued, as the shell will have written meanwhile.
+// differ in when they wrap), and the next move is absolute.
+//
+// The device keeps a copy of every cell of the screen, so that after the run was stopped
+// and continued (the shell will have written over the window meanwhile) the next Present,
+// or the next move, first draws every row again from the copy: CSI row H, the row's bytes
+// up to its last non-blank cell, CSI K. A screen of more than kMaxCells cells keeps no
+// copy; there the cursor is only taken as unknown after a stop.
 #pragma once
 
 #include <cstddef>
@@ -55,6 +60,10 @@ class TerminalDevice final : public CellDevice {
   CellPosition Clamped(CellPosition position) const;
   void Append(const char* bytes, std::size_t size);
   void Send();
+  // After the run was continued: every row again, from the copy of the cells.
+  void CatchUpAfterResume();
+  void DrawEveryRow();
+  std::uint8_t* CellsOfRow(int row) { return cells_ + (row - 1) * columns_; }
 
   int fd_;
   int rows_, columns_;
@@ -66,6 +75,13 @@ class TerminalDevice final : public CellDevice {
   std::size_t count_ = 0;
   unsigned resumes_seen_ = 0;  // the session's resume count the cursor was known at
   bool failed_ = false;        // a failed write ends the output; the program goes on
+  bool keeps_cells_ = false;   // the screen fits in the copy
+
+ public:
+  static constexpr std::size_t kMaxCells = 1 << 17;
+
+ private:
+  std::uint8_t cells_[kMaxCells];  // row by row, code page 866 bytes; after the rest
 };
 
 }  // namespace console
