@@ -241,7 +241,8 @@ TEST_F(TerminalHostile, ContinuedRunDrawsTheWholeWindowAgain) {
     kill(pid, signal_number);
     ASSERT_TRUE(t.WaitForScreen([](const std::vector<std::string>& rows) {
       return rows[2] == "THE SHELL WROTE HERE";
-    })) << strsignal(signal_number) << ": " << testing::PrintToString(t.Screen());
+    })) << strsignal(signal_number)
+        << ": " << testing::PrintToString(t.Screen());
     Touch(t, "continue");
     EXPECT_TRUE(t.WaitForScreen([&](const std::vector<std::string>& rows) {
       return rows == screen;
