@@ -2,8 +2,9 @@
 # newton-calc.exe in wine's windowed console (wineconsole) on a virtual X display, typed at
 # with xdotool: the Alt composition from keypad digits (65 gives A, 256 gives nothing, 300
 # gives ","), keypad / and keypad Enter, Home, End, Left, Right, Esc, and characters code
-# page 866 lacks (ignored). The window's cells are read back from the console itself by
-# console_reader.exe, attached to it.
+# page 866 lacks (ignored); a report in a window of its own waiting for a key, and one run
+# from cmd not waiting; the screen buffer made smaller during the run. The window's cells
+# are read back from the console itself by console_reader.exe, attached to it.
 #   windowed_console_test.sh PROGRAM.exe CONSOLE_READER.exe
 set -uo pipefail
 program=$1
@@ -51,7 +52,7 @@ open_console() {  # command...
   console_pid=$!
   window=""
   for _ in $(seq 300); do  # 30 s
-    window=$(xdotool search --onlyvisible --name 'newton-calc' 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name 'newton-calc|cmd' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done
@@ -128,6 +129,14 @@ sleep 1
 kill -0 "$console_pid" 2>/dev/null || fail "the window closed before a key was pressed"
 keys space
 expect_end "after a key" && { [ "$exit_code" -eq 106 ] || fail "exit code $exit_code, not 106"; }
+
+# Run from cmd, the console is not the program's alone: it ends right after the report.
+open_console cmd /c "$(winepath -w "$program" 2>/dev/null)"
+expect 2 "     x  =" "10,1"
+xdotool type --delay 40 abc
+keys Return
+expect_end "after the report, run from cmd" &&
+  { [ "$exit_code" -eq 106 ] || fail "exit code $exit_code from cmd, not 106"; }
 
 # The screen buffer made smaller after the second answer, then smaller again: the rest of
 # the dialogue is written at the start-up size, each line whole on its own row. (The
