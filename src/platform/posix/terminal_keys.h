@@ -14,13 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen/key_input.h"
-#include "platform/posix/key_decoder.h"
+#include "console/input/key_input.h"
 #include "platform/posix/terminal_session.h"
+#include "platform/vt/key_decoder.h"
 
-namespace console {
+namespace platform::posix {
 
-class TerminalKeyInput final : public KeyInput {
+class TerminalKeyInput final : public console::KeyInput {
  public:
   TerminalKeyInput(int fd, const TerminalCharacters& characters);
 
@@ -32,7 +32,7 @@ class TerminalKeyInput final : public KeyInput {
   // Typed bytes beyond ASCII in a locale charset other than UTF-8 (LocaleCharset).
   void SetSingleByteInput(const std::uint8_t* table) { decoder_.SetSingleByteInput(table); }
 
-  bool TakeEvent(KeyEvent& event) override;
+  bool TakeEvent(console::KeyEvent& event) override;
   bool WaitForEvents() override;
 
  private:
@@ -41,7 +41,7 @@ class TerminalKeyInput final : public KeyInput {
 
   int fd_;
   TerminalCharacters characters_;
-  KeyDecoder decoder_;
+  vt::KeyDecoder decoder_;
   bool ended_ = false;
   unsigned resumes_seen_ = 0;  // the session's resume count at the last wait
 };
@@ -49,4 +49,4 @@ class TerminalKeyInput final : public KeyInput {
 // Milliseconds of a monotonic clock.
 std::uint64_t MonotonicMilliseconds();
 
-}  // namespace console
+}  // namespace platform::posix

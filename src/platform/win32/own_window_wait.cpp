@@ -5,7 +5,7 @@
 #include "failure/exit_steps.h"
 #include "failure/runtime_error.h"
 
-namespace console {
+namespace platform::win32 {
 namespace {
 
 UINT exit_code = 0;
@@ -57,4 +57,4 @@ void WaitForKeyAfterReportInOwnWindow() {
   failure::RegisterExitStep(failure::ExitStage::kRelease, WaitForKeyPress);
 }
 
-}  // namespace console
+}  // namespace platform::win32

@@ -6,9 +6,9 @@
 // pseudo-console, wine on a terminal) end at once, as does every normal run.
 #pragma once
 
-namespace console {
+namespace platform::win32 {
 
 // Registers the wait among the exit steps; for a standard output that is a console.
 void WaitForKeyAfterReportInOwnWindow();
 
-}  // namespace console
+}  // namespace platform::win32

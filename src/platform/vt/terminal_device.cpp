@@ -1,13 +1,12 @@
-#include "platform/posix/terminal_device.h"
-
-#include <sys/ioctl.h>
+#include "platform/vt/terminal_device.h"
 
 #include <cstring>
 
-#include "platform/posix/terminal_session.h"
-#include "platform/posix/write_all.h"
+namespace platform::vt {
 
-namespace console {
+using console::CellPosition;
+using console::Window;
+
 namespace {
 
 // A short control sequence under construction.
@@ -80,21 +79,15 @@ Sequence Vertical(int from, int to) {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(int fd, int rows, int columns, const LocaleCharset& charset)
-    : fd_(fd), rows_(rows), columns_(columns), charset_(&charset) {
+TerminalDevice::TerminalDevice(ByteSink sink, int rows, int columns, const EncodedForm* cell_forms,
+                               unsigned (*resume_count)())
+    : rows_(rows),
+      columns_(columns),
+      cell_forms_(cell_forms),
+      resume_count_(resume_count),
+      out_(sink) {
   keeps_cells_ = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_) <= kMaxCells;
   if (keeps_cells_) std::memset(cells_, ' ', static_cast<std::size_t>(rows_ * columns_));
-}
-
-void TerminalDevice::QuerySize(int fd, int& rows, int& columns) {
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    rows = size.ws_row;
-    columns = size.ws_col;
-  } else {
-    rows = 24;
-    columns = 80;
-  }
 }
 
 CellPosition TerminalDevice::Clamped(CellPosition p) const {
@@ -106,8 +99,8 @@ CellPosition TerminalDevice::Clamped(CellPosition p) const {
 }
 
 void TerminalDevice::CatchUpAfterResume() {
-  if (resumes_seen_ == TerminalResumeCount()) return;
-  resumes_seen_ = TerminalResumeCount();
+  if (resume_count_ == nullptr || resumes_seen_ == resume_count_()) return;
+  resumes_seen_ = resume_count_();
   terminal_known_ = false;
   if (keeps_cells_) DrawEveryRow();
 }
@@ -120,7 +113,7 @@ void TerminalDevice::DrawEveryRow() {
     const Sequence position = AbsolutePosition(row, 1);
     Append(position.bytes, position.size);
     for (int column = 0; column < used; ++column) {
-      const LocaleCharset::Encoded& form = charset_->CellForm(cells[column]);
+      const EncodedForm& form = cell_forms_[cells[column]];
       Append(form.bytes, form.size);
     }
     if (used < columns_) Append("\x1b[K", 3);
@@ -176,7 +169,7 @@ void TerminalDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, s
   MoveTo(start.row, start.column);
   if (keeps_cells_) std::memcpy(CellsOfRow(start.row) + start.column - 1, bytes, count);
   for (std::size_t i = 0; i < count; ++i) {
-    const LocaleCharset::Encoded& form = charset_->CellForm(bytes[i]);
+    const EncodedForm& form = cell_forms_[bytes[i]];
     Append(form.bytes, form.size);
   }
   terminal_.column += static_cast<int>(count);
@@ -210,20 +203,7 @@ void TerminalDevice::ScrollUp(const Window& window) {
 
 void TerminalDevice::Present() {
   MoveTo(cursor_.row, cursor_.column);
-  Send();
+  out_.Flush();
 }
 
-void TerminalDevice::Append(const char* bytes, std::size_t size) {
-  if (count_ + size > sizeof buffer_) Send();
-  std::memcpy(buffer_ + count_, bytes, size);
-  count_ += size;
-}
-
-void TerminalDevice::Send() {
-  if (count_ > 0 && !failed_) {
-    failed_ = !platform::WriteAll(fd_, buffer_, count_);
-  }
-  count_ = 0;
-}
-
-}  // namespace console
+}  // namespace platform::vt
