@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "arith/soft/soft_bits.h"
+#include "arith/wide_integer.h"
 #include "failure/fault_kinds.h"
 
 namespace arith::soft {
