@@ -9,26 +9,13 @@
 #include <iterator>
 
 #include "arith/formats.h"
-#include "arith/wide_integer.h"
 #include "solver/fixed_point.h"
 
 namespace solver {
 namespace {
 
 using arith::Extended80Bits;
-using arith::Multiply64;
-using arith::UInt128;
-using fixed_point::kOne127;
-using fixed_point::kTopBit;
-using fixed_point::MultiplyFull;
-using fixed_point::MultiplyHigh;
-using fixed_point::RoundedToNearest;
-using fixed_point::Series;
-using fixed_point::ShiftedLeft;
-using fixed_point::ShiftedRight;
-using fixed_point::SignMask;
-using fixed_point::UInt256;
-using fixed_point::WithSign;
+using namespace fixed_point;  // the kit's integers and operations
 
 constexpr int kExponentBias = Extended80Bits::kExponentBias;
 constexpr int kMaxExponent = Extended80Bits::kMaxBiasedExponent - 1 - kExponentBias;
