@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "arith/formats.h"
+#include "arith/wide_integer.h"
 #include "arith/soft/soft_operands.h"
 #include "arith/soft/soft_rounding.h"
 
