@@ -4,17 +4,26 @@
 #include <string_view>
 
 #include "failure/console_result.h"
+#include "platform/call_chain.h"
+#include "platform/flushing_buffer.h"
 #include "platform/process_services.h"
 
 namespace failure {
 namespace {
 
+// Standard output for the report: a failed write leaves its console result, which ends
+// the rest of the report.
+bool WriteReportBytes(void* /*context*/, const char* data, std::size_t size) {
+  if (platform::WriteToHandle(platform::StandardHandle::kOutput, data, size)) return true;
+  PendingConsoleResult = kErrorWriteFailed;
+  return false;
+}
+
 // The report stream: 256 bytes over standard output. On a character device every line
 // is written at its line end; otherwise the bytes wait until the buffer is full or the
 // stream is flushed in the exit steps.
 struct ReportStream {
-  char buffer[256] = {};
-  std::size_t count = 0;
+  platform::FlushingBuffer<256> out{platform::ByteSink{WriteReportBytes, nullptr}};
   // Whether standard output is a character device: asked at the first line end, so that
   // a run that writes no report makes no system call for it.
   bool device_known = false;
@@ -22,35 +31,16 @@ struct ReportStream {
 };
 constinit ReportStream stream;  // zero-filled at load: no start-up code
 
-// The stack's extent: frames outside it are not followed. Asked for only when a report is
-// written, so that a run without an error does not pay for it.
-platform::StackBounds stack;
-
-void FindStackBounds() {
-  if (stack.high == 0) stack = platform::CurrentStackBounds();
-}
-
 bool StandardOutputIsDevice() {
   return platform::IsCharacterDevice(platform::StandardHandle::kOutput);
 }
 
 void Deliver() {
-  if (PendingConsoleResult != 0 || stream.count == 0) return;
-  if (!platform::WriteToHandle(platform::StandardHandle::kOutput, stream.buffer, stream.count))
-    PendingConsoleResult = kErrorWriteFailed;  // the rest of the report does nothing
-  stream.count = 0;
+  if (PendingConsoleResult == 0) stream.out.Flush();
 }
 
 void Put(const char* bytes, std::size_t size) {
-  while (size > 0 && PendingConsoleResult == 0) {
-    if (stream.count == sizeof stream.buffer) Deliver();
-    const std::size_t room = sizeof stream.buffer - stream.count;
-    const std::size_t n = size < room ? size : room;
-    std::memcpy(stream.buffer + stream.count, bytes, n);
-    stream.count += n;
-    bytes += n;
-    size -= n;
-  }
+  if (PendingConsoleResult == 0) stream.out.Append(bytes, size);
 }
 
 // Asked once per opening of the stream: the line ends and the trace limit both follow it.
@@ -74,23 +64,15 @@ void PutLocationLine(std::uintptr_t location) {
   PutLineEnd();
 }
 
-__attribute__((no_sanitize_address)) bool FrameReadable(std::uintptr_t frame) {
-  if (frame % alignof(std::uintptr_t) != 0) return false;
-  if (stack.high == 0) return frame != 0;
-  return frame >= stack.low && frame + 2 * sizeof(std::uintptr_t) <= stack.high;
-}
-
-// Follows the frame links from `frame` towards the callers, one line per return location.
-__attribute__((no_sanitize_address)) void WalkTrace(void* frame) {
+// Follows the frames from `frame` towards the callers, one line per return location.
+void WalkTrace(std::uintptr_t frame) {
   const int limit = OnDevice() ? TraceLimitOnDevice : TraceLimit;
-  auto current = reinterpret_cast<std::uintptr_t>(frame);
+  std::uintptr_t current = frame;
   std::uintptr_t previous = current - 1;
   int count = 0;
   while (current > previous) {
-    if (!FrameReadable(current)) break;  // an unreadable frame ends the walk
-    const auto* links = reinterpret_cast<const std::uintptr_t*>(current);
-    const std::uintptr_t caller_frame = links[0];
-    const std::uintptr_t return_location = links[1];
+    std::uintptr_t return_location = 0, caller_frame = 0;
+    if (!platform::ReadFrame(current, return_location, caller_frame)) break;  // ends the walk
     if (return_location == 0) break;
     PutLocationLine(return_location);
     if (caller_frame == 0) break;
@@ -112,11 +94,11 @@ void FormatReturnLocation(std::uintptr_t location, char out[11]) {
 }
 
 void OpenReportStream() {
-  stream.count = 0;
+  stream.out.Restart();
   stream.device_known = false;
 }
 
-void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame) {
+void WriteReport(std::uint16_t number, std::uintptr_t location, std::uintptr_t frame) {
   WriteReportHead(number, location);
   WriteReportTrace(frame);
   EndReport();
@@ -144,8 +126,7 @@ void WriteReportHead(std::uint16_t number, std::uintptr_t location) {
   PutLocationLine(location);
 }
 
-void WriteReportTrace(void* frame) {
-  FindStackBounds();
+void WriteReportTrace(std::uintptr_t frame) {
   WalkTrace(frame);
 }
 

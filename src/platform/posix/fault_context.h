@@ -7,7 +7,7 @@
 
 #include "failure/fault_kinds.h"
 
-namespace platform {
+namespace platform::posix {
 
 struct InterruptedState {
   std::uintptr_t location = 0;       // the faulting instruction
@@ -23,7 +23,8 @@ struct InterruptedState {
 InterruptedState ReadInterruptedState(int signal_number, void* context);
 
 // The routine the thread is diverted to, as if the faulting instruction had called it.
-using DivertedRoutine = void (*)(std::uintptr_t number, std::uintptr_t location, void* frame);
+using DivertedRoutine = void (*)(std::uintptr_t number, std::uintptr_t location,
+                                 std::uintptr_t frame);
 
 // Makes the thread resume, when the handler returns, in `routine(mapping.number, location,
 // frame of the interrupted routine)` with its stack ending at `stack_top`. The pending
@@ -32,4 +33,4 @@ using DivertedRoutine = void (*)(std::uintptr_t number, std::uintptr_t location,
 void DivertInterruptedThread(void* context, failure::FaultMapping mapping, std::uintptr_t location,
                              unsigned char* stack_top, DivertedRoutine routine);
 
-}  // namespace platform
+}  // namespace platform::posix

@@ -2,7 +2,8 @@
 //
 // Waiting blocks in poll() on the terminal: without a timeout while nothing is pending,
 // with the Esc timeout while a lone Esc (or an incomplete sequence) waits. Hang-up, end of
-// file or a read error end the input at once.
+// file or a read error end the input at once. A wait that a stop and continue interrupted
+// returns, so that the screen can be drawn again before the next one.
 //
 // Where the terminal offers the progressive keyboard enhancement, it is switched on for
 // the run so that key releases and the keypad keys are reported (and the Alt composition
@@ -13,13 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen/key_input.h"
-#include "platform/posix/key_decoder.h"
+#include "console/input/key_input.h"
 #include "platform/posix/terminal_session.h"
+#include "platform/vt/key_decoder.h"
 
-namespace console {
+namespace platform::posix {
 
-class TerminalKeyInput final : public KeyInput {
+class TerminalKeyInput final : public console::KeyInput {
  public:
   TerminalKeyInput(int fd, const TerminalCharacters& characters);
 
@@ -31,7 +32,7 @@ class TerminalKeyInput final : public KeyInput {
   // Typed bytes beyond ASCII in a locale charset other than UTF-8 (LocaleCharset).
   void SetSingleByteInput(const std::uint8_t* table) { decoder_.SetSingleByteInput(table); }
 
-  bool TakeEvent(KeyEvent& event) override;
+  bool TakeEvent(console::KeyEvent& event) override;
   bool WaitForEvents() override;
 
  private:
@@ -40,11 +41,12 @@ class TerminalKeyInput final : public KeyInput {
 
   int fd_;
   TerminalCharacters characters_;
-  KeyDecoder decoder_;
+  vt::KeyDecoder decoder_;
   bool ended_ = false;
+  unsigned resumes_seen_ = 0;  // the session's resume count at the last wait
 };
 
 // Milliseconds of a monotonic clock.
 std::uint64_t MonotonicMilliseconds();
 
-}  // namespace console
+}  // namespace platform::posix

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -13,7 +14,7 @@
 #include "platform/posix/cold_data.h"
 #include "platform/posix/signals.h"
 
-namespace console {
+namespace platform::posix {
 namespace {
 
 // How long a signal handler waits for a full terminal to take the mode-reset bytes.
@@ -77,6 +78,24 @@ bool InForeground(int fd) {
   return tcgetpgrp(fd) == getpgrp();
 }
 
+// A job started in the background sends nothing to the terminal and reads nothing from it
+// until it is in the foreground: it stops itself as a background read would (the shell
+// reports it as stopped for terminal input), and once continued in the foreground the
+// terminal is its own. A terminal without job control for this process (not its
+// controlling terminal) is taken at once. Where the stop does not stop (SIGTTIN ignored,
+// or a process group that no shell waits for), the group is asked again after a pause.
+void WaitForForeground(int fd) {
+  for (;;) {
+    const pid_t foreground = tcgetpgrp(fd);
+    const pid_t own = getpgrp();
+    if (foreground <= 0 || foreground == own) return;
+    kill(-own, SIGTTIN);
+    if (tcgetpgrp(fd) == own) return;
+    const timespec pause{0, 50'000'000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
 // Async-signal-safe. After a stop that gave the terminal back: settings and modes again,
 // once the run is in the foreground (in the background the shell keeps the terminal, and
 // the next read stops the run again). After a stop that did not (SIGSTOP), the settings
@@ -135,9 +154,10 @@ bool SameTerminal(int fd_a, int fd_b) {
 
 bool BeginTerminalSession(int input_fd, int output_fd) {
   if (saved_count > 0) return true;
+  WaitForForeground(input_fd >= 0 ? input_fd : output_fd);
   begun = true;
-  platform::InstallTerminalSignals({GiveBack, TakeAgain});
-  const platform::HeldSignals held;  // the settings change while the signals wait
+  InstallTerminalSignals({GiveBack, TakeAgain});
+  const HeldSignals held;  // the settings change while the signals wait
 
   termios found{};
   const int source = input_fd >= 0 ? input_fd : output_fd;
@@ -162,7 +182,7 @@ int ModeTerminal() {
 }
 
 void AddTerminalMode(const char* enter, const char* leave) {
-  const platform::HeldSignals held;
+  const HeldSignals held;
   if (mode_fd < 0 || given_back || mode_count == sizeof modes / sizeof modes[0]) return;
   ModeBytes& m = modes[mode_count];
   m.enter_size = std::strlen(enter) < sizeof m.enter ? std::strlen(enter) : sizeof m.enter - 1;
@@ -174,7 +194,7 @@ void AddTerminalMode(const char* enter, const char* leave) {
 }
 
 void DiscardInputAtEnd(bool discard) {
-  const platform::HeldSignals held;
+  const HeldSignals held;
   discard_input = discard;
 }
 
@@ -184,9 +204,9 @@ unsigned TerminalResumeCount() {
 
 void EndTerminalSession() {
   if (!begun) return;  // a run through pipes: two system calls fewer at every end
-  const platform::HeldSignals held;
+  const HeldSignals held;
   ended = 1;
   GiveBack();
 }
 
-}  // namespace console
+}  // namespace platform::posix

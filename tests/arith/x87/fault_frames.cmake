@@ -10,12 +10,13 @@ if(NEWTON_ARITHMETIC STREQUAL "x87" AND NOT NEWTON_SANITIZE)
   add_test(NAME x87_faults_arrive_in_their_frames
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/fault_frame_check.py ${CMAKE_OBJDUMP}
       $<TARGET_FILE:newton-calc> $<TARGET_FILE:newton_core> $<TARGET_OBJECTS:newton-calc>)
+  set_tests_properties(x87_faults_arrive_in_their_frames PROPERTIES LABELS program)
 endif()
 
 # On x86-64 Linux: the same program on the software arithmetic, built beside the x87 one from
 # the same sources with the same flags, so that the tests compare the two programs' reports
 # on one machine.
-if(NEWTON_ARITHMETIC STREQUAL "x87" AND NOT WIN32 AND TARGET newton_tests)
+if(NEWTON_ARITHMETIC STREQUAL "x87" AND NOT WIN32 AND TARGET newton_program_tests)
   get_target_property(soft_core_sources newton_core SOURCES)
   list(FILTER soft_core_sources EXCLUDE REGEX "/src/arith/x87/")
   file(GLOB_RECURSE soft_arithmetic_sources CONFIGURE_DEPENDS
@@ -38,7 +39,7 @@ if(NEWTON_ARITHMETIC STREQUAL "x87" AND NOT WIN32 AND TARGET newton_tests)
       set_property(TARGET newton-calc-soft PROPERTY ${property} ${value})
     endif()
   endforeach()
-  add_dependencies(newton_tests newton-calc-soft)
-  target_compile_definitions(newton_tests PRIVATE
+  add_dependencies(newton_program_tests newton-calc-soft)
+  target_compile_definitions(newton_program_tests PRIVATE
     NEWTON_CALC_SOFT_BINARY="$<TARGET_FILE:newton-calc-soft>")
 endif()

@@ -75,7 +75,7 @@ std::u16string Padded(std::u16string text) {
 }
 
 TEST_F(ConsoleDevice, TakesTheWindowAndAttributeAsFound) {
-  console::ConsoleDevice device;
+  platform::win32::ConsoleDevice device;
   const console::Window w = device.VisibleWindow();
   EXPECT_EQ(w.left, 1);
   EXPECT_EQ(w.top, 4);
@@ -86,7 +86,7 @@ TEST_F(ConsoleDevice, TakesTheWindowAndAttributeAsFound) {
 }
 
 TEST_F(ConsoleDevice, ClearsOnlyTheWindow) {
-  console::ConsoleDevice device;
+  platform::win32::ConsoleDevice device;
   console::CellScreen screen(device);
   screen.ClrScr();
   EXPECT_EQ(Row(2), Padded(u"####################"));
@@ -100,7 +100,7 @@ TEST_F(ConsoleDevice, ClearsOnlyTheWindow) {
 // Cyrillic in code page 866 whatever the output code page is, which is put back after.
 TEST_F(ConsoleDevice, ShowsCodePage866AndPutsTheCodePageBack) {
   SetConsoleOutputCP(437);
-  console::ConsoleDevice device;
+  platform::win32::ConsoleDevice device;
   console::CellScreen screen(device);
   screen.ClrScr();
   static constexpr auto kText = console::Cp866("Ввод: Ёж");
@@ -115,7 +115,7 @@ TEST_F(ConsoleDevice, ShowsCodePage866AndPutsTheCodePageBack) {
 // 45 bytes in a 20-column window of 6 rows, from its fifth row: wrap at the last column,
 // two scrolls; the rows outside the window stay.
 TEST_F(ConsoleDevice, WrapsAndScrollsInsideTheWindow) {
-  console::ConsoleDevice device;
+  platform::win32::ConsoleDevice device;
   console::CellScreen screen(device);
   screen.ClrScr();
   SetConsoleCursorPosition(buffer_, COORD{0, 7});
@@ -131,6 +131,44 @@ TEST_F(ConsoleDevice, WrapsAndScrollsInsideTheWindow) {
   EXPECT_EQ(AttributeAt(19, 8), kAttribute);
   EXPECT_EQ(Cursor().X, 5);
   EXPECT_EQ(Cursor().Y, 8);
+}
+
+// The buffer made smaller between two flushes (as dragging the window's edge does): the
+// next flush gives it its start-up size back and goes on at the cell where the last one
+// ended, so no text is cut at the smaller width or piled onto one row.
+TEST_F(ConsoleDevice, ShrunkBufferGetsItsSizeBack) {
+  const COORD shrunk_sizes[] = {{12, kRows}, {kColumns, 5}, {8, 3}};
+  for (const COORD size : shrunk_sizes) {
+    SCOPED_TRACE(std::to_string(size.X) + "x" + std::to_string(size.Y));
+    SetConsoleScreenBufferSize(buffer_, COORD{kColumns, kRows});
+    SetConsoleWindowInfo(buffer_, TRUE, &kWindow);
+    platform::win32::ConsoleDevice device;
+    console::CellScreen screen(device);
+    screen.ClrScr();
+    const std::string first = "abcdefghij\r\n0123456789";
+    screen.BeginPlacing();
+    screen.PlaceBytes(reinterpret_cast<const std::uint8_t*>(first.data()), first.size());
+    screen.EndPlacing();
+
+    const SMALL_RECT fits{0, 0, static_cast<SHORT>(size.X - 1), static_cast<SHORT>(size.Y - 1)};
+    SetConsoleWindowInfo(buffer_, TRUE, &fits);
+    ASSERT_TRUE(SetConsoleScreenBufferSize(buffer_, size));
+
+    const std::string second = "ABCDEFGHIJKLMNOPQRSTUV\r\nend";
+    screen.BeginPlacing();
+    screen.PlaceBytes(reinterpret_cast<const std::uint8_t*>(second.data()), second.size());
+    screen.EndPlacing();
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(buffer_, &info));
+    EXPECT_EQ(info.dwSize.X, kColumns);
+    EXPECT_EQ(info.dwSize.Y, kRows);
+    // (What lay outside the smaller buffer the console itself has lost.)
+    EXPECT_EQ(Row(4).substr(10), u"ABCDEFGHIJ");
+    EXPECT_EQ(Row(5), Padded(u"KLMNOPQRSTUV"));
+    EXPECT_EQ(Row(6), Padded(u"end"));
+    EXPECT_EQ(Cursor().X, 3);
+    EXPECT_EQ(Cursor().Y, 6);
+  }
 }
 
 }  // namespace
