@@ -2,7 +2,8 @@
 // byte picks the operation, the next 20 bytes are two 80-bit operands (significand, then
 // sign and exponent, as the x87 stores them), the 8 after those a binary64 for the
 // conversion from it. Every operation must give the x87's bits and fault where the x87
-// would trap (checked with its exceptions masked, from its status flags).
+// would trap (checked with its exceptions masked, from its status flags); where it would
+// trap, its bits are the default result that both deliver with faults masked.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,7 @@ SoftBits OperandAt(const std::uint8_t* bytes) {
 
 void CheckSame(const char* what, SoftBits a, SoftBits b, const soft::Outcome& soft_result,
                const soft::Outcome& x87) {
-  FUZZ_CHECK(soft_result.flags == x87.flags && (x87.flags != 0 || soft_result.value == x87.value),
+  FUZZ_CHECK(soft_result.flags == x87.flags && soft_result.value == x87.value,
              "%04X:%016llX %s %04X:%016llX: soft %04X:%016llX flags %u, x87 %04X:%016llX flags %u",
              static_cast<unsigned>(a.sign_exponent), static_cast<unsigned long long>(a.significand),
              what, static_cast<unsigned>(b.sign_exponent),
@@ -47,7 +48,7 @@ void CheckSameValue(const char* what, SoftBits a, const soft::ValueOutcome<T>& s
   } else {
     same_value = soft_result.value == x87.value;
   }
-  FUZZ_CHECK(soft_result.flags == x87.flags && (x87.flags != 0 || same_value),
+  FUZZ_CHECK(soft_result.flags == x87.flags && same_value,
              "%s %04X:%016llX: soft flags %u, x87 flags %u", what,
              static_cast<unsigned>(a.sign_exponent), static_cast<unsigned long long>(a.significand),
              soft_result.flags, x87.flags);

@@ -73,12 +73,13 @@ namespace arith::soft {
   const Kind kind = KindOf(x);
   switch (kind) {
     case Kind::kUnsupported:
-    case Kind::kSignalingNaN:
       return {std::bit_cast<double>(0xFFF8000000000000u), kFlagInvalid};
+    case Kind::kSignalingNaN:
     case Kind::kQuietNaN:
-      return {std::bit_cast<double>(sign | 0x7FF0000000000000u |
+      // The NaN quiet, its significand cut to binary64's; a signaling one is invalid.
+      return {std::bit_cast<double>(sign | 0x7FF8000000000000u |
                                     ((x.significand >> 11) & 0x000FFFFFFFFFFFFFu)),
-              kNoFlags};
+              kind == Kind::kSignalingNaN ? kFlagInvalid : kNoFlags};
     case Kind::kInfinity:
       return {std::bit_cast<double>(sign | 0x7FF0000000000000u), kNoFlags};
     case Kind::kZero:

@@ -59,27 +59,43 @@ struct Unpacked {
   return {x.Negative(), x.ExponentField() - kExponentBias, x.significand};
 }
 
-// The quiet NaN an operation with quiet NaN operands delivers: the one with the larger
-// significand, the positive one when the significands are equal.
-[[gnu::always_inline]] constexpr SoftBits PropagatedNaN(SoftBits a, Kind a_kind, SoftBits b,
-                                                        Kind b_kind) {
-  if (a_kind != Kind::kQuietNaN) return b;
-  if (b_kind != Kind::kQuietNaN) return a;
-  if (a.significand != b.significand) return a.significand > b.significand ? a : b;
-  return a.Negative() ? b : a;
+[[gnu::always_inline]] constexpr bool IsNaN(Kind kind) {
+  return kind == Kind::kQuietNaN || kind == Kind::kSignalingNaN;
 }
 
-// Invalid operands (unsupported encodings, signaling NaNs) fault; quiet NaNs propagate.
-// True when the outcome is decided.
+// The NaN an operation with a NaN operand delivers, as the x87 picks it: a quiet NaN before a
+// signaling one; of two NaNs of the same kind, the one with the larger significand (the
+// positive one when the significands are equal); a signaling NaN delivered quiet.
+[[gnu::always_inline]] constexpr SoftBits PropagatedNaN(SoftBits a, Kind a_kind, SoftBits b,
+                                                        Kind b_kind) {
+  SoftBits chosen = a;
+  if (!IsNaN(a_kind)) {
+    chosen = b;
+  } else if (IsNaN(b_kind)) {
+    if (a_kind != b_kind) {
+      chosen = a_kind == Kind::kQuietNaN ? a : b;
+    } else if (a.significand != b.significand) {
+      chosen = a.significand > b.significand ? a : b;
+    } else if (a.Negative()) {
+      chosen = b;
+    }
+  }
+  chosen.significand |= kQuietBit;
+  return chosen;
+}
+
+// Unsupported encodings are invalid operands, delivered as the indefinite NaN; a signaling NaN
+// is an invalid operand too, delivered as the NaN the x87 propagates, as is a quiet NaN,
+// quietly. True when the outcome is decided.
 [[gnu::always_inline]] constexpr bool NaNOutcome(SoftBits a, Kind a_kind, SoftBits b, Kind b_kind,
                                                  Outcome& out) {
-  if (a_kind == Kind::kUnsupported || b_kind == Kind::kUnsupported ||
-      a_kind == Kind::kSignalingNaN || b_kind == Kind::kSignalingNaN) {
+  if (a_kind == Kind::kUnsupported || b_kind == Kind::kUnsupported) {
     out = {SoftBits::Indefinite(), kFlagInvalid};
     return true;
   }
-  if (a_kind == Kind::kQuietNaN || b_kind == Kind::kQuietNaN) {
-    out = {PropagatedNaN(a, a_kind, b, b_kind), kNoFlags};
+  if (IsNaN(a_kind) || IsNaN(b_kind)) {
+    const bool signaling = a_kind == Kind::kSignalingNaN || b_kind == Kind::kSignalingNaN;
+    out = {PropagatedNaN(a, a_kind, b, b_kind), signaling ? kFlagInvalid : kNoFlags};
     return true;
   }
   return false;

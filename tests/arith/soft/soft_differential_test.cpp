@@ -1,5 +1,5 @@
 // The software 80-bit arithmetic against the x87 itself, bit for bit and fault for fault,
-// over boundary operands and a fixed-seed random sample.
+// over boundary operands, NaN operands and a fixed-seed random sample.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -153,19 +153,21 @@ class Mismatches {
   int count_ = 0;
 };
 
+// The same flags and the same value bit for bit, whatever the flags: the x87 runs here with
+// its exceptions masked, so the value of an operation that would fault is its default
+// result, which the software arithmetic delivers when faults do not trap.
 bool SameOutcome(const Outcome& soft_result, const Outcome& x87) {
-  if (soft_result.flags != x87.flags) return false;
-  return soft_result.flags != 0 || soft_result.value == x87.value;
+  return soft_result.flags == x87.flags && soft_result.value == x87.value;
 }
 
 template <typename T>
 bool SameValueOutcome(const ValueOutcome<T>& soft_result, const ValueOutcome<T>& x87) {
   if (soft_result.flags != x87.flags) return false;
   if constexpr (std::is_same_v<T, double>) {
-    return soft_result.flags != 0 || std::bit_cast<std::uint64_t>(soft_result.value) ==
-                                         std::bit_cast<std::uint64_t>(x87.value);
+    return std::bit_cast<std::uint64_t>(soft_result.value) ==
+           std::bit_cast<std::uint64_t>(x87.value);
   } else {
-    return soft_result.flags != 0 || soft_result.value == x87.value;
+    return soft_result.value == x87.value;
   }
 }
 
@@ -273,6 +275,43 @@ TEST_F(SoftDifferential, RandomOperandsWithFixedSeed) {
     CheckUnary(a, mismatches);
     CheckBinary(a, b, mismatches);
     previous = b;
+  }
+  EXPECT_EQ(mismatches.Count(), 0);
+}
+
+// NaN operands, with faults masked: which NaN each operation delivers (a quiet one before a
+// signaling one, of two alike the larger significand, the positive one when they tie, a
+// signaling one quieted) and what the store keeps of it. Every payload comes in both kinds
+// and both signs, next to each other, so that neighbours tie; each NaN meets its
+// neighbours and every boundary operand (unsupported encodings among them), in both orders.
+TEST_F(SoftDifferential, NaNOperandsWithFaultsMasked) {
+  std::mt19937_64 random(0x0BADC0DEu);
+  std::vector<SoftBits> nans;
+  for (int i = 0; i < 160; ++i) {
+    const std::uint64_t draw = random();
+    // Payloads short and long: the store keeps only their top 51 bits.
+    const std::uint64_t payload = (draw >> (random() % 64)) & (soft::kQuietBit - 1);
+    for (const std::uint16_t sign : {0x0000, 0x8000}) {
+      nans.push_back(Bits(sign | 0x7FFF, soft::kIntegerBit | soft::kQuietBit | payload));
+      nans.push_back(Bits(sign | 0x7FFF, soft::kIntegerBit | (payload == 0 ? 1 : payload)));
+    }
+  }
+  // The example that showed the difference: a signaling NaN divisor.
+  nans.push_back(Bits(0x7FFF, 0x800000000000003B));
+  const std::vector<SoftBits> others = BoundaryOperands();
+  Mismatches mismatches;
+  CheckBinary(Bits(0xBBE0, 0xF7D3080000000001), Bits(0x7FFF, 0x800000000000003B), mismatches);
+  for (std::size_t i = 0; i < nans.size(); ++i) {
+    const SoftBits a = nans[i];
+    CheckUnary(a, mismatches);
+    for (std::size_t j = i; j < nans.size() && j < i + 24; ++j) {
+      CheckBinary(a, nans[j], mismatches);
+      CheckBinary(nans[j], a, mismatches);
+    }
+    for (SoftBits b : others) {
+      CheckBinary(a, b, mismatches);
+      CheckBinary(b, a, mismatches);
+    }
   }
   EXPECT_EQ(mismatches.Count(), 0);
 }
