@@ -35,8 +35,11 @@ NEVER_FAULTING = re.compile(
 # The loads and stores whose operand decides: fld and fst of a register or of the 80-bit
 # format cannot fault, of binary32 or binary64 they can (a signalling NaN, an overflow).
 REGISTER_OR_EXTENDED_MOVE = re.compile(r"^(fld|fst|fstp)$")
-# x87 instructions that do not wait for a pending exception.
-NO_WAIT = re.compile(r"^(fnstcw|fnstsw|fnclex|fninit|fnstenv\w*|fnsave\w*|fxsave\w*|fxrstor\w*)$")
+# x87 instructions not counted as the point where a pending exception arrives: the no-wait
+# ones, and, to be safe, the loads of control state.
+NO_WAIT = re.compile(
+    r"^(fnstcw|fnstsw|fnclex|fninit|fnstenv\w*|fnsave\w*|fxsave\w*|fxrstor\w*|fldcw|fldenv\w*"
+    r"|frstor\w*)$")
 PREFIXES = {"rep", "repz", "repnz", "repe", "repne", "lock", "notrack", "bnd", "data16",
             "addr32", "cs", "ds", "ss", "es", "fs", "gs", "rex", "rex.W"}
 X87 = re.compile(r"^(f\w+|wait)$")
@@ -71,8 +74,7 @@ def defined_routines(objdump, objects):
     return names
 
 
-def disassemble(objdump, program):
-    text = disassembly(objdump, program)
+def parse(text):
     routines = {}  # name -> entry address
     owner = {}  # address -> routine symbol
     instructions = {}
@@ -144,9 +146,15 @@ def is_cold_part(name, routine):
 
 
 def check(objdump, program, objects):
-    routines, owner, instructions = disassemble(objdump, program)
-    if objects:
-        own = defined_routines(objdump, objects)
+    own = defined_routines(objdump, objects) if objects else None
+    return check_listing(disassembly(objdump, program), own)
+
+
+def check_listing(text, own=None):
+    """The places that break the rule in the disassembly `text`, of the routines named in
+    `own` (all when None), with the number of routines and of x87 operations checked."""
+    routines, owner, instructions = parse(text)
+    if own is not None:
         routines = {name: entry for name, entry in routines.items() if name in own}
     problems = []
     checked_operations = set()

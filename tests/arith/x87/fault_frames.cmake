@@ -11,6 +11,10 @@ if(NEWTON_ARITHMETIC STREQUAL "x87" AND NOT NEWTON_SANITIZE)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/fault_frame_check.py ${CMAKE_OBJDUMP}
       $<TARGET_FILE:newton-calc> $<TARGET_FILE:newton_core> $<TARGET_OBJECTS:newton-calc>)
   set_tests_properties(x87_faults_arrive_in_their_frames PROPERTIES LABELS program)
+  # The check itself, on small listings of the faults it must find.
+  add_test(NAME x87_fault_frame_check_finds_the_faults
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/fault_frame_check_test.py)
+  set_tests_properties(x87_fault_frame_check_finds_the_faults PROPERTIES LABELS unit)
 endif()
 
 # On x86-64 Linux: the same program on the software arithmetic, built beside the x87 one from
