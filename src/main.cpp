@@ -1,5 +1,7 @@
-// Start-up: the fault handler, the floating-point settings, the report stream and the
-// console binding, in that order; then the dialogue, which ends the process itself.
+// Start-up: the two options, which end the process at once; then the fault handler, the
+// floating-point settings, the report stream and the console binding, in that order; then
+// the dialogue, which ends the process itself.
+#include "command_line/command_line.h"
 #include "dialogue/dialogue.h"
 #include "failure/console_result.h"
 #include "failure/floating_point.h"
@@ -9,7 +11,8 @@
 #include "platform/main_routine.h"
 #include "platform/process_services.h"
 
-int main() {
+int main(int argc, char** argv) {
+  command_line::HandleCommandLine(argc, argv);
   platform::PrepareStandardHandles();
   platform::InstallFaultHandler();
   failure::LoadFloatingPointSettings();
