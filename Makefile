@@ -13,7 +13,7 @@ CLANG ?= clang
 CLANGXX ?= clang++
 
 .PHONY: all build run test test-requirements bench fuzz fuzz-long install clean soft test-soft \
-	aarch64 test-aarch64
+	aarch64 test-aarch64 uninstall dist test-dist docs-refresh
 
 all: build
 
@@ -45,10 +45,12 @@ test-requirements:
 	  echo "make test needs these Debian packages: apt-get install$$missing"; exit 1; \
 	fi
 
+# The slow reproducibility check (label release) runs in make test-dist; the documents'
+# examples (label documents) show this build's addresses, so only this suite runs them.
 test: test-requirements
 	@$(call configure,-DNEWTON_TESTS=ON)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE release
 
 # x86-64 on the software 80-bit arithmetic (the one other processors use), beside the x87 build.
 SOFT_BUILD ?= build-soft
@@ -59,7 +61,7 @@ soft:
 test-soft: test-requirements
 	@$(call configure,-DNEWTON_SOFT_ARITHMETIC=ON -DNEWTON_TESTS=ON,$(SOFT_BUILD))
 	cmake --build $(SOFT_BUILD) -j $(JOBS)
-	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'documents|release'
 
 # aarch64 Linux, cross-built (g++-aarch64-linux-gnu); its tests run under qemu-aarch64.
 AARCH64_BUILD ?= build-aarch64
@@ -71,7 +73,7 @@ aarch64:
 test-aarch64:
 	@$(call configure,$(AARCH64_TOOLCHAIN) -DNEWTON_TESTS=ON,$(AARCH64_BUILD))
 	cmake --build $(AARCH64_BUILD) -j $(JOBS)
-	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'documents|release'
 
 # The benchmarks, then the whole-process figure against a minimal C program.
 bench:
@@ -100,8 +102,37 @@ fuzz-long:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target newton_fuzzers
 	fuzz/long.sh $(FUZZ_BUILD) $(FUZZ_LONG_RUNS) $(FUZZ_LONG_CORES)
 
+# Both honour PREFIX and DESTDIR; uninstall removes what install puts there, as a staged
+# install of the same build lists it.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall: build
+	@staged=$$(mktemp -d) && \
+	DESTDIR="$$staged" cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null && \
+	(cd "$$staged" && find . ! -type d | sed 's,^\.,,') | while read -r file; do \
+	  rm -f '$(DESTDIR)'"$$file" && echo "removed $(DESTDIR)$$file"; \
+	done; rm -rf "$$staged"
+
+# The release files of the last commit in dist/ (packaging/dist.sh says which), built in
+# DIST_WORK. Needs debhelper, dpkg-dev, fakeroot, zip and the aarch64 and mingw-w64 cross
+# compilers.
+DIST_WORK ?= build-dist
+dist:
+	packaging/dist.sh . dist $(DIST_WORK) $(JOBS)
+
+# Two make dist runs in two clones elsewhere, compared file by file, and the packages
+# checked (lintian, contents, the programs run); slow, so not part of make test.
+test-dist: test-requirements
+	@$(call configure,-DNEWTON_TESTS=ON)
+	cd $(BUILD) && ctest --output-on-failure -L release
+
+# Rewrites the output shown under each `$ ` example of the README and the manual page with
+# what this build prints (report addresses change with every change of the code).
+docs-refresh: test-requirements
+	@$(call configure,-DNEWTON_TESTS=ON)
+	cmake --build $(BUILD) -j $(JOBS) --target newton-calc refresh_document_examples
+	$(BUILD)/tests/documents/refresh_document_examples $(BUILD) README.md newton-calc.1
 
 clean:
 	rm -rf $(BUILD)

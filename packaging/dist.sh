@@ -47,10 +47,15 @@ debian_changelog() {
   maintainer=$(sed -n 's/^Maintainer: //p' "$tree/debian/control")
   echo "newton-calc ($version-1) unstable; urgency=medium"
   echo
+  # Each bullet of the section on one line, then wrapped to Debian's 80 columns.
   awk -v version="$version" '
     /^## / { in_section = ($2 == version); next }
-    in_section && /^- / { sub(/^- /, "  * "); print; next }
-    in_section && /^  [^ ]/ { print "  " $0 }' "$tree/NEWS.md"
+    in_section && /^- / { if (item != "") print item; item = substr($0, 3); next }
+    in_section && /^  [^ ]/ { sub(/^ +/, ""); item = item " " $0 }
+    END { if (item != "") print item }' "$tree/NEWS.md" |
+    while IFS= read -r item; do
+      printf '%s\n' "$item" | fold -s -w 74 | sed 's/ *$//; 1s/^/  * /; 2,$s/^/    /'
+    done
   echo
   echo " -- $maintainer  $(date -u -R -d "@$SOURCE_DATE_EPOCH")"
 }
