@@ -125,7 +125,7 @@ dist:
 # checked (lintian, contents, the programs run); slow, so not part of make test.
 test-dist: test-requirements
 	@$(call configure,-DNEWTON_TESTS=ON)
-	cd $(BUILD) && ctest --output-on-failure -L release
+	cd $(BUILD) && NEWTON_DIST_JOBS=$(JOBS) ctest --output-on-failure -L release
 
 # Rewrites the output shown under each `$ ` example of the README and the manual page with
 # what this build prints (report addresses change with every change of the code).
