@@ -121,9 +121,9 @@ DIST_WORK ?= build-dist
 dist:
 	packaging/dist.sh . dist $(DIST_WORK) $(JOBS)
 
-# Two make dist runs in two clones elsewhere, compared file by file, and the packages
-# checked (lintian, contents, the programs run); slow, so not part of make test.
-test-dist: test-requirements
+# make dist here, then in a clone elsewhere: the two compared file by file, and the release
+# files checked (lintian, contents, the programs run); slow, so not part of make test.
+test-dist: test-requirements dist
 	@$(call configure,-DNEWTON_TESTS=ON)
 	cd $(BUILD) && NEWTON_DIST_JOBS=$(JOBS) ctest --output-on-failure -L release
 

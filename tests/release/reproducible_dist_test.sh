@@ -1,40 +1,42 @@
 #!/usr/bin/env bash
-# make dist in two clones of the checkout's last commit, in folders of different names and
-# depths, at different times, with different umasks, time zones and locales: every file of
-# dist/ must be byte-identical. Then the files themselves: lintian finds no error and no
-# warning in the packages, which hold what they should; the programs of both packages and
-# of the zip run; the installed binary resolves a report's addresses by itself.
+# Reproducible release files: the checkout's dist/ (make dist, run first by make test-dist)
+# and a second make dist in a clone of the same commit in a folder of another name and
+# depth, later, with another umask, time zone and locale, must be byte-identical. Then the
+# files themselves: lintian finds no error and no warning in the packages, which hold what
+# they should; the programs of both packages and of the zip run; the installed binary
+# resolves a report's addresses by itself.
 #   reproducible_dist_test.sh CHECKOUT   (NEWTON_DIST_JOBS: the job count, default 2)
 set -uo pipefail
-checkout=$1
+checkout=$(cd "$1" && pwd)
 jobs=${NEWTON_DIST_JOBS:-2}
 work=$(mktemp -d "${TMPDIR:-/tmp}/newton_dist_XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-first=$work/one/newton-calc
+first=$checkout
+version=$(head -n 1 "$first/VERSION")
+# The checkout's dist/ must be that of its last commit: its source tarball is the commit's.
+[ "$(git -C "$checkout" archive --format=tar.gz --prefix="newton-calc-$version/" HEAD | sha256sum)" == \
+  "$(sha256sum <"$first/dist/newton-calc-$version.tar.gz" 2>/dev/null)" ] ||
+  { echo "FAIL: $first/dist is not of the last commit: run make test-dist (it runs make dist first)"; exit 1; }
+
 second=$work/2/a/deeper/folder/checkout
-build_dist() {  # folder umask TZ locale
-  git clone --quiet --no-hardlinks "$checkout" "$1" || exit 1
-  (cd "$1" && umask "$2" && TZ=$3 LC_ALL=$4 make --no-print-directory dist JOBS="$jobs") \
-    >"$1.log" 2>&1 || { tail -n 40 "$1.log"; echo "FAIL: make dist in $1"; exit 1; }
-}
 start=$(date +%s)
-build_dist "$first" 022 UTC C.UTF-8
-sleep 1  # the second run starts at another second, whatever the speed of the first
-build_dist "$second" 002 Pacific/Chatham C
-echo "two make dist runs: $(($(date +%s) - start)) s"
+git clone --quiet --no-hardlinks "$checkout" "$second" &&
+  git -C "$second" checkout --quiet "$(git -C "$checkout" rev-parse HEAD)" || exit 1
+(cd "$second" && umask 002 && TZ=Pacific/Chatham LC_ALL=C make --no-print-directory dist JOBS="$jobs") \
+  >"$work/second.log" 2>&1 || { tail -n 40 "$work/second.log"; echo "FAIL: make dist in the clone"; exit 1; }
+echo "make dist in the clone: $(($(date +%s) - start)) s"
 
 dist=$first/dist
-version=$(head -n 1 "$first/VERSION")
 expected="SHA256SUMS newton-calc-$version-win32.zip newton-calc-$version.tar.gz
 newton-calc_$version-1_amd64.deb newton-calc_$version-1_arm64.deb"
 [ "$(ls "$dist" | sort)" == "$(echo $expected | tr ' ' '\n' | sort)" ] ||
   fail "dist/ holds $(ls "$dist" | tr '\n' ' ')"
 for file in "$dist"/* "$second"/dist/*; do
   name=${file##*/}
-  cmp -s "$dist/$name" "$second/dist/$name" || fail "$name differs between the two clones"
+  cmp -s "$dist/$name" "$second/dist/$name" || fail "$name differs between the checkout and the clone"
 done
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
 
