@@ -48,10 +48,11 @@ else
 fi
 for arch in amd64 arm64; do
   deb=$dist/newton-calc_$version-1_$arch.deb
+  contents=$(dpkg-deb -c "$deb")
   for path in ./usr/bin/newton-calc ./usr/share/man/man1/newton-calc.1.gz \
     ./usr/share/doc/newton-calc/copyright ./usr/share/doc/newton-calc/changelog.gz \
     ./usr/share/doc/newton-calc/changelog.Debian.gz; do
-    dpkg-deb -c "$deb" | grep -q " $path\$" || fail "$arch: no $path"
+    grep -q " $path\$" <<<"$contents" || fail "$arch: no $path"
   done
   [ "$(dpkg-deb -f "$deb" Architecture Version | tr '\n' ' ')" == "Architecture: $arch Version: $version-1 " ] ||
     fail "$arch: $(dpkg-deb -f "$deb" Architecture Version)"
