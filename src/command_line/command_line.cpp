@@ -14,7 +14,11 @@ constexpr bool kWindows = true;
 constexpr bool kWindows = false;
 #endif
 
-// NEWTON_VERSION comes from the build, which reads it from the VERSION file.
+// NEWTON_VERSION comes from the build, which reads it from the VERSION file; a compile
+// outside the build (a syntax check) has none.
+#ifndef NEWTON_VERSION
+#define NEWTON_VERSION "unknown"
+#endif
 constexpr std::string_view kVersionText = "newton-calc " NEWTON_VERSION "\n";
 
 // The help text, in the pieces that differ between the platforms and those that do not.
