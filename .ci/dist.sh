@@ -20,7 +20,8 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-log=build-dist.log
+mkdir -p build
+log=build/ci-dist.log
 start=$(date +%s)
 if ! make --no-print-directory test-dist JOBS="$jobs" >"$log" 2>&1; then
   tail -n 120 "$log"
