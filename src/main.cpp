@@ -1,6 +1,6 @@
-// Start-up: the two options, which end the process at once; then the fault handler, the
-// floating-point settings, the report stream and the console binding, in that order; then
-// the dialogue, which ends the process itself.
+// Start-up: the two options, which end the process at once; then the standard handles, the
+// fault handler, the floating-point settings, the report stream and the console binding, in
+// that order; then the dialogue, which ends the process itself.
 #include "command_line/command_line.h"
 #include "dialogue/dialogue.h"
 #include "failure/console_result.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   failure::LoadFloatingPointSettings();
   PendingConsoleResult = 0;
   failure::OpenReportStream();
-  console::BindStandardConsole();
+  platform::BindStandardConsole();
   RunMainRoutine(Dialogue);
   return 0;  // not reached: the dialogue ends the process
 }
