@@ -16,6 +16,16 @@ output=$2
 work=$3
 jobs=${4:-2}
 
+# What the builds need, named in one line before anything is built.
+missing=()
+for package in debhelper dpkg-dev fakeroot zip g++-aarch64-linux-gnu g++-mingw-w64-i686 libc6:arm64; do
+  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "make dist needs these Debian packages: dpkg --add-architecture arm64 && apt-get update && apt-get install ${missing[*]}"
+  exit 1
+fi
+
 version=$(head -n 1 "$checkout/VERSION")
 name=newton-calc-$version
 SOURCE_DATE_EPOCH=$(git -C "$checkout" log -1 --format=%ct)
