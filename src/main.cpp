@@ -1,10 +1,10 @@
 // Start-up: the two options, which end the process at once; then the standard handles, the
 // fault handler, the floating-point settings, the report stream and the console binding, in
 // that order; then the dialogue, which ends the process itself.
+#include "arith/floating_point_settings.h"
 #include "command_line/command_line.h"
 #include "dialogue/dialogue.h"
 #include "failure/console_result.h"
-#include "failure/floating_point.h"
 #include "failure/report.h"
 #include "platform/console_binding.h"
 #include "platform/fault_handler.h"
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   command_line::HandleCommandLine(argc, argv);
   platform::PrepareStandardHandles();
   platform::InstallFaultHandler();
-  failure::LoadFloatingPointSettings();
+  arith::LoadFloatingPointSettings();
   PendingConsoleResult = 0;
   failure::OpenReportStream();
   platform::BindStandardConsole();
