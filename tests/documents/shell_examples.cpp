@@ -154,21 +154,13 @@ ExampleFolder::ExampleFolder(const std::string& build_dir) {
   if (full_path == nullptr) throw std::runtime_error("no build at " + build_dir);
   build_dir_ = full_path;
   free(full_path);
-  const char* temporary = getenv("TMPDIR");
-  path_ = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-          "/newton_documents_XXXXXX";
-  if (mkdtemp(path_.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  if (symlink(build_dir_.c_str(), (path_ + "/build").c_str()) != 0)
-    throw std::runtime_error("no link to the build in " + path_);
-}
-
-ExampleFolder::~ExampleFolder() {
-  std::system(("rm -rf '" + path_ + "'").c_str());
+  if (folder_.Path().empty() || symlink(build_dir_.c_str(), folder_.Path("build").c_str()) != 0)
+    throw std::runtime_error("no folder with a link to the build");
 }
 
 std::vector<std::string> ExampleFolder::Run(const std::string& command) const {
-  std::ofstream(path_ + "/.example.sh") << command << "\n";
-  const std::string shell = "cd '" + path_ +
+  std::ofstream(folder_.Path(".example.sh")) << command << "\n";
+  const std::string shell = "cd '" + folder_.Path() +
                             "' && env -u LANG -u LANGUAGE LC_ALL=C.UTF-8 TERM=dumb PATH='" +
                             build_dir_ + "':\"$PATH\" bash .example.sh </dev/null 2>&1";
   std::string output;

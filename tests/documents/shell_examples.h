@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace documents {
 
 enum class Format { kMarkdown, kManPage };
@@ -29,9 +31,6 @@ std::vector<ShellExample> FindShellExamples(const std::vector<std::string>& line
 class ExampleFolder {
  public:
   explicit ExampleFolder(const std::string& build_dir);
-  ~ExampleFolder();
-  ExampleFolder(const ExampleFolder&) = delete;
-  ExampleFolder& operator=(const ExampleFolder&) = delete;
 
   // Runs `command` with bash here, with the build first on PATH, in the C.UTF-8 locale and
   // on no terminal; standard error goes with standard output. Its lines, CR LF as LF,
@@ -40,7 +39,7 @@ class ExampleFolder {
 
  private:
   std::string build_dir_;
-  std::string path_;
+  testing_support::ScratchFolder folder_{"documents"};
 };
 
 // The document with each example's shown output replaced by `outputs` (one per example).
