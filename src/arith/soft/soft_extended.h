@@ -91,8 +91,10 @@ static_assert(std::numeric_limits<long double>::digits == 64 ||
                   std::numeric_limits<long double>::digits == 113 ||
                   std::numeric_limits<long double>::digits == 53,
               "long double of an unknown format");
-constexpr SoftBits FromLongDouble(long double v) {
-  constexpr int kDigits = std::numeric_limits<long double>::digits;
+// A template, so that the branches of the other formats are never instantiated.
+template <typename LongDouble = long double>
+constexpr SoftBits FromLongDouble(LongDouble v) {
+  constexpr int kDigits = std::numeric_limits<LongDouble>::digits;
   if constexpr (kDigits == 64) {
     const Extended80Bits bits = LongDoubleBits(v);
     return {bits.significand, bits.sign_exponent};

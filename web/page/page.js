@@ -1,0 +1,143 @@
+// The page: the terminal widget, the key handler, one run of the module after another, and
+// the embedding API window.newtonCalc.
+import { Terminal } from './xterm/xterm.mjs';
+import { jspiAvailable, runModule } from './host/run_module.js';
+import { encodeKey } from './key_encoding.js';
+
+const kRows = 25;
+const kColumns = 80;
+const kCharacterDevice = 2;
+
+const params = new URLSearchParams(location.search);
+// ?wait=asyncify forces the fallback where JSPI is there too; ?module=NAME runs another
+// module of this folder (the tests' fault probe).
+const mode = params.get('wait') === 'asyncify' || !jspiAvailable() ? 'asyncify' : 'jspi';
+const moduleName = /^[a-z][a-z-]*$/.test(params.get('module') ?? '')
+  ? params.get('module')
+  : 'newton-calc';
+const moduleFile = mode === 'asyncify' ? `${moduleName}-asyncify.wasm` : `${moduleName}.wasm`;
+const compiled = WebAssembly.compileStreaming(fetch(moduleFile));
+
+const terminal = new Terminal({
+  rows: kRows,
+  cols: kColumns,
+  scrollback: 0,
+  cursorBlink: false,
+  fontFamily: 'DejaVu Sans Mono, Liberation Mono, monospace',
+  fontSize: 16,
+});
+terminal.open(document.getElementById('terminal'));
+
+const status = document.getElementById('status');
+const runAgain = document.getElementById('run-again');
+const screenReader = document.getElementById('screen-reader');
+
+// Typed bytes waiting for the module, and the wait of a module that has none.
+let input = [];
+let wake = null;
+let running = false;
+let lastExitCode = null;
+
+function pushInput(text) {
+  input.push(...new TextEncoder().encode(text));
+  if (wake) wake();
+}
+
+const io = {
+  fileType: (fd) => (fd <= 2 ? kCharacterDevice : null),
+  inputAvailable: (fd) => fd === 0 && input.length > 0,
+  read(fd, max) {
+    if (fd !== 0 || input.length === 0) return null;
+    const chunk = Uint8Array.from(input.slice(0, max));
+    input = input.slice(chunk.length);
+    return chunk;
+  },
+  write(fd, bytes) {
+    terminal.write(bytes);
+  },
+  waitForInput(timeoutMs) {
+    return new Promise((resolve) => {
+      const timer = timeoutMs === null ? null : setTimeout(done, timeoutMs);
+      function done() {
+        if (timer !== null) clearTimeout(timer);
+        wake = null;
+        resolve();
+      }
+      wake = done;
+    });
+  },
+};
+
+function describeEnd(result) {
+  if (result.signal === 2) return `Прервано (Ctrl+C) / Interrupted: exit code ${result.exitCode}`;
+  return `Программа завершилась / The program ended: exit code ${result.exitCode}`;
+}
+
+async function run() {
+  running = true;
+  lastExitCode = null;
+  input = [];
+  terminal.reset();
+  status.textContent = '';
+  runAgain.hidden = true;
+  terminal.focus();
+  let result;
+  try {
+    result = await runModule({ module: await compiled, io, mode });
+  } catch (error) {
+    result = { exitCode: 255, signal: 0 };
+    status.textContent = `${error}`;
+  }
+  running = false;
+  lastExitCode = result.exitCode;
+  // The terminal's output is drawn asynchronously: the end is told once it is on screen.
+  terminal.write('', () => {
+    status.textContent = describeEnd(result);
+    runAgain.hidden = false;
+    document.body.dataset.exitCode = String(result.exitCode);
+  });
+}
+
+terminal.attachCustomKeyEventHandler((ev) => {
+  if (ev.type === 'keypress') return false;
+  if (!running) {
+    if (ev.type === 'keydown' && ev.key === 'Enter') {
+      ev.preventDefault();
+      run();
+    }
+    return false;
+  }
+  const report = encodeKey(ev);
+  if (report === null) return true; // an input method's keys: xterm hands on their text
+  ev.preventDefault();
+  pushInput(report);
+  return false;
+});
+// Pasted text and what input methods compose arrive as plain text.
+terminal.onData((text) => {
+  if (running) pushInput(text);
+});
+
+runAgain.addEventListener('click', () => run());
+screenReader.addEventListener('change', () => {
+  terminal.options.screenReaderMode = screenReader.checked;
+});
+
+window.newtonCalc = {
+  screenText() {
+    const buffer = terminal.buffer.active;
+    const rows = [];
+    for (let i = 0; i < kRows; ++i) {
+      rows.push(buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? '');
+    }
+    return rows.join('\n');
+  },
+  exitCode: () => lastExitCode,
+  restart: () => run(),
+  waitMode: mode,
+};
+
+if ('serviceWorker' in navigator && !params.has('no-offline')) {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+run();
