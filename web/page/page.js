@@ -128,7 +128,7 @@ window.newtonCalc = {
     const buffer = terminal.buffer.active;
     const rows = [];
     for (let i = 0; i < kRows; ++i) {
-      rows.push(buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? '');
+      rows.push((buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? '').trimEnd());
     }
     return rows.join('\n');
   },
