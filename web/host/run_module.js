@@ -19,7 +19,9 @@ const kAsyncifyUnwinding = 1;
 const kAsyncifyRewinding = 2;
 
 export function jspiAvailable() {
-  return typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+  return (
+    typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function'
+  );
 }
 
 function writeCapture(exports, memory, offsets) {

@@ -140,7 +140,8 @@ export function encodeKey(ev) {
   const typesText =
     event !== 3 && [...ev.key].length === 1 && !ev.ctrlKey && !ev.altKey && !ev.metaKey;
   const text = typesText ? ev.key.codePointAt(0) : 0;
-  if (text !== 0 && text !== code) return `${kCsi}${code};${modsField(mods, event, false)};${text}u`;
+  if (text !== 0 && text !== code)
+    return `${kCsi}${code};${modsField(mods, event, false)};${text}u`;
   const field = modsField(mods, event, true);
   return `${kCsi}${code}${field ? `;${field}` : ''}u`;
 }

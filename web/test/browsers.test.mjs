@@ -94,8 +94,15 @@ for (const { name, launch } of kBrowsers) {
     }
     const waitForText = (page, text) => waitForScreen(page, (t, p) => t.includes(p), text);
     const waitForExit = (page) =>
-      page.waitForFunction(() => window.newtonCalc.exitCode() !== null && document.body.dataset.exitCode !== undefined, { timeout: kWaitMs, polling: 20 }).then(() => page.evaluate(() => window.newtonCalc.exitCode()));
-    const shot = (page, label) => page.screenshot({ path: join(artifacts, `${name}-${label}.png`) });
+      page
+        .waitForFunction(
+          () =>
+            window.newtonCalc.exitCode() !== null && document.body.dataset.exitCode !== undefined,
+          { timeout: kWaitMs, polling: 20 },
+        )
+        .then(() => page.evaluate(() => window.newtonCalc.exitCode()));
+    const shot = (page, label) =>
+      page.screenshot({ path: join(artifacts, `${name}-${label}.png`) });
     // WebDriver's key values for the two Enter keys; puppeteer's BiDi keyboard sends the
     // keypad's for 'Enter'.
     const mainEnter = name === 'firefox' ? '\uE006' : 'Enter';

@@ -73,7 +73,11 @@ describe('screen', () => {
   const reports = [
     { keys: typed('abc{Enter}'), number: 106, after: '     x  = abc' },
     { keys: typed('1{Enter}32768{Enter}'), number: 201, after: ' aNach  = 32768' },
-    { keys: typed('1{Enter}1{Enter}0{Enter}11{Enter}'), number: 201, after: 'a= 1.00000000000000E+000' },
+    {
+      keys: typed('1{Enter}1{Enter}0{Enter}11{Enter}'),
+      number: 201,
+      after: 'a= 1.00000000000000E+000',
+    },
     { keys: typed('1e400{Enter}'), number: 205, after: '     x  = 1e400' },
   ];
   for (const { keys, number, after } of reports) {

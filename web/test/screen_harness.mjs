@@ -17,7 +17,12 @@ const kCharacterDevice = 2;
 export async function startScreenRun(moduleName = 'newton-calc') {
   const bytes = readFileSync(join(webBuild, `${moduleName}-asyncify.wasm`));
   const module = await WebAssembly.compile(bytes);
-  const terminal = new Terminal({ rows: kRows, cols: kColumns, scrollback: 0, allowProposedApi: true });
+  const terminal = new Terminal({
+    rows: kRows,
+    cols: kColumns,
+    scrollback: 0,
+    allowProposedApi: true,
+  });
   let input = [];
   let wake = null;
   const io = {
@@ -54,12 +59,16 @@ export async function startScreenRun(moduleName = 'newton-calc') {
       await flushed();
       const buffer = terminal.buffer.active;
       const rows = [];
-      for (let i = 0; i < kRows; ++i) rows.push(buffer.getLine(i).translateToString(true).trimEnd());
+      for (let i = 0; i < kRows; ++i)
+        rows.push(buffer.getLine(i).translateToString(true).trimEnd());
       return rows;
     },
     async cursor() {
       await flushed();
-      return { row: terminal.buffer.active.cursorY + 1, column: terminal.buffer.active.cursorX + 1 };
+      return {
+        row: terminal.buffer.active.cursorY + 1,
+        column: terminal.buffer.active.cursorX + 1,
+      };
     },
     press(events) {
       for (const ev of events) {
@@ -74,7 +83,8 @@ export async function startScreenRun(moduleName = 'newton-calc') {
       for (;;) {
         const rows = await run.screen();
         if (test(rows)) return rows;
-        if (Date.now() > deadline) throw new Error(`screen never showed ${what}:\n${rows.join('\n')}`);
+        if (Date.now() > deadline)
+          throw new Error(`screen never showed ${what}:\n${rows.join('\n')}`);
         await new Promise((resolve) => setTimeout(resolve, 10));
       }
     },
