@@ -16,7 +16,10 @@ const moduleName = /^[a-z][a-z-]*$/.test(params.get('module') ?? '')
   ? params.get('module')
   : 'newton-calc';
 const moduleFile = mode === 'asyncify' ? `${moduleName}-asyncify.wasm` : `${moduleName}.wasm`;
-const compiled = WebAssembly.compileStreaming(fetch(moduleFile));
+// ?static-line shows the first prompt's text without the module: the baseline of the
+// start-up figure (make bench).
+const staticLine = params.has('static-line');
+const compiled = staticLine ? null : WebAssembly.compileStreaming(fetch(moduleFile));
 
 const terminal = new Terminal({
   rows: kRows,
@@ -140,4 +143,9 @@ window.newtonCalc = {
 if ('serviceWorker' in navigator && !params.has('no-offline')) {
   navigator.serviceWorker.register('sw.js').catch(() => {});
 }
-run();
+if (staticLine) {
+  terminal.write('     x  = ');
+  terminal.focus();
+} else {
+  run();
+}
