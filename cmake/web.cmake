@@ -29,8 +29,10 @@ function(newton_web_module target)
     -Wl,--export=__stack_pointer -Wl,--export=__heap_base)
 endfunction()
 
-# The web tests' fault probe (web/test/fault_probe.cpp), a module of its own.
-add_executable(web_fault_probe ${CMAKE_SOURCE_DIR}/web/test/fault_probe.cpp)
+# The web tests' fault probe: the program's start-up with the probe's main routine
+# (web/test/fault_probe.cpp) in place of the dialogue.
+add_executable(web_fault_probe ${CMAKE_SOURCE_DIR}/src/main.cpp
+  ${CMAKE_SOURCE_DIR}/web/test/fault_probe.cpp)
 target_link_libraries(web_fault_probe PRIVATE newton_core)
 target_compile_options(web_fault_probe PRIVATE -fno-exceptions)
 newton_web_module(web_fault_probe)

@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { serveFolder } from '../serve.mjs';
+import { kChromiumLaunch } from '../test/support.mjs';
 
 const webBuild = process.argv[2] ?? 'build-web';
 const kRuns = 9;
@@ -44,20 +45,7 @@ console.log(
 // baseline is the same page with the prompt's text written into the widget at once.
 const server = await serveFolder(webBuild, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const browser = await puppeteer.launch({
-  browser: 'chrome',
-  headless: true,
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  args: [
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-  ],
-});
+const browser = await puppeteer.launch({ headless: true, ...kChromiumLaunch });
 async function firstPromptMs(path) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();

@@ -2,11 +2,11 @@
 // the embedding API window.newtonCalc.
 import { Terminal } from './xterm/xterm.mjs';
 import { jspiAvailable, runModule } from './host/run_module.js';
+import { TerminalIo } from './host/terminal_io.js';
 import { encodeKey } from './key_encoding.js';
 
 const kRows = 25;
 const kColumns = 80;
-const kCharacterDevice = 2;
 
 const params = new URLSearchParams(location.search);
 // ?wait=asyncify forces the fallback where JSPI is there too; ?module=NAME runs another
@@ -35,41 +35,10 @@ const status = document.getElementById('status');
 const runAgain = document.getElementById('run-again');
 const screenReader = document.getElementById('screen-reader');
 
-// Typed bytes waiting for the module, and the wait of a module that has none.
-let input = [];
-let wake = null;
 let running = false;
 let lastExitCode = null;
-
-function pushInput(text) {
-  input.push(...new TextEncoder().encode(text));
-  if (wake) wake();
-}
-
-const io = {
-  fileType: (fd) => (fd <= 2 ? kCharacterDevice : null),
-  inputAvailable: (fd) => fd === 0 && input.length > 0,
-  read(fd, max) {
-    if (fd !== 0 || input.length === 0) return null;
-    const chunk = Uint8Array.from(input.slice(0, max));
-    input = input.slice(chunk.length);
-    return chunk;
-  },
-  write(fd, bytes) {
-    terminal.write(bytes);
-  },
-  waitForInput(timeoutMs) {
-    return new Promise((resolve) => {
-      const timer = timeoutMs === null ? null : setTimeout(done, timeoutMs);
-      function done() {
-        if (timer !== null) clearTimeout(timer);
-        wake = null;
-        resolve();
-      }
-      wake = done;
-    });
-  },
-};
+const io = new TerminalIo((bytes) => terminal.write(bytes));
+const pushInput = (text) => io.push(new TextEncoder().encode(text));
 
 function describeEnd(result) {
   if (result.signal === 2) return `Прервано (Ctrl+C) / Interrupted: exit code ${result.exitCode}`;
@@ -79,7 +48,7 @@ function describeEnd(result) {
 async function run() {
   running = true;
   lastExitCode = null;
-  input = [];
+  io.clear();
   terminal.reset();
   status.textContent = '';
   runAgain.hidden = true;

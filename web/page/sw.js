@@ -13,6 +13,7 @@ const kFiles = [
   'newton-calc-asyncify.wasm',
   'host/run_module.js',
   'host/traps.js',
+  'host/terminal_io.js',
   'host/wasi_host.js',
   'xterm/xterm.mjs',
   'xterm/xterm.css',

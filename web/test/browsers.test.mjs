@@ -8,30 +8,14 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { serveFolder } from '../serve.mjs';
-import { webBuild } from './support.mjs';
+import { kChromiumLaunch, kExampleAnswers, kExampleRows, webBuild } from './support.mjs';
 
 const kWaitMs = 15000;
 const artifacts = process.env.WEB_ARTIFACTS ?? `${webBuild}-artifacts`;
 mkdirSync(artifacts, { recursive: true });
-const asRoot = process.getuid?.() === 0;
 
 const kBrowsers = [
-  {
-    name: 'chromium',
-    launch: {
-      browser: 'chrome',
-      executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-      args: [
-        '--disable-gpu',
-        '--disable-quic',
-        '--no-first-run',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-sync',
-        ...(asRoot ? ['--no-sandbox'] : []),
-      ],
-    },
-  },
+  { name: 'chromium', launch: kChromiumLaunch },
   {
     name: 'firefox',
     launch: {
@@ -40,19 +24,6 @@ const kBrowsers = [
       executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
     },
   },
-];
-
-const kExampleRows = [
-  'Введите следующие значения:',
-  '     x  = 1',
-  ' aNach  = 1',
-  ' da_shag= 0.5',
-  ' аN= 3',
-  'Результат вычисления по Ньютону: b= 1.31597377779629E+000',
-  'a= 1.00000000000000E+000   y= 2.32249570159024E+000',
-  'a= 1.50000000000000E+000   y= 2.82249570159024E+000',
-  'a= 2.00000000000000E+000   y= 3.32249570159024E+000',
-  ' Для выхода из программы нажмите клавишу Enter',
 ];
 
 let server;
@@ -111,6 +82,10 @@ for (const { name, launch } of kBrowsers) {
       await page.keyboard.type(text);
       await page.keyboard.press(mainEnter);
     }
+    async function typeExampleSession(page) {
+      for (const answer of kExampleAnswers) await typeLine(page, answer);
+      await waitForText(page, kExampleRows.at(-1));
+    }
     async function withKey(page, modifier, key) {
       await page.keyboard.down(modifier);
       await page.keyboard.press(key);
@@ -124,8 +99,7 @@ for (const { name, launch } of kBrowsers) {
 
     it('runs the example session and shows the exit code', async () => {
       const page = await open();
-      for (const answer of ['1', '1', '0.5', '3']) await typeLine(page, answer);
-      await waitForText(page, kExampleRows.at(-1));
+      await typeExampleSession(page);
       assert.deepEqual((await rows(page)).slice(0, kExampleRows.length), kExampleRows);
       await shot(page, 'example');
       await page.keyboard.press(mainEnter);
@@ -251,8 +225,7 @@ for (const { name, launch } of kBrowsers) {
     it('waits for keys through the Asyncify module when forced to', async () => {
       const page = await open('?wait=asyncify');
       assert.equal(await page.evaluate(() => window.newtonCalc.waitMode), 'asyncify');
-      for (const answer of ['1', '1', '0.5', '3']) await typeLine(page, answer);
-      await waitForText(page, kExampleRows.at(-1));
+      await typeExampleSession(page);
       await altKeypad(page, '49');
       await page.keyboard.press(keypadEnter);
       assert.equal(await waitForExit(page), 0);

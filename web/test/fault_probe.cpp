@@ -1,5 +1,5 @@
-// A module that starts as the calculator starts, reads one number at a prompt and then
-// raises the fault it names, so that the web tests can see every fault kind of the web
+// A module that starts as the calculator starts (src/main.cpp), reads one number at a prompt and
+// then raises the fault it names, so that the web tests can see every fault kind of the web
 // build reported (the calculator itself provokes only some of them):
 //   1 the engine's call stack exhausted        5 integer division by zero
 //   2 the stack pointer run below its region   6 floating-point division by zero
@@ -8,14 +8,9 @@
 #include <cstdint>
 
 #include "console/text/text_io.h"
+#include "dialogue/dialogue.h"
 #include "failure/console_result.h"
-#include "failure/floating_point.h"
-#include "failure/report.h"
 #include "failure/runtime_error.h"
-#include "platform/console_binding.h"
-#include "platform/fault_handler.h"
-#include "platform/main_routine.h"
-#include "platform/process_services.h"
 #include "real.h"
 
 namespace {
@@ -76,7 +71,11 @@ __attribute__((noinline)) void Fault(std::int32_t kind) {
   EndWrite();
 }
 
-void ProbeDialogue() {
+}  // namespace
+
+// The probe's main routine, in place of the calculator's: main.cpp starts it as it starts
+// the dialogue.
+extern "C" void Dialogue() {
   WriteText("fault: ");
   EndWrite();
   const std::int32_t kind = ReadInteger();
@@ -84,17 +83,4 @@ void ProbeDialogue() {
   EndReadLine();
   Fault(kind);
   failure::ExitProgram();
-}
-
-}  // namespace
-
-int main() {
-  platform::PrepareStandardHandles();
-  platform::InstallFaultHandler();
-  failure::LoadFloatingPointSettings();
-  PendingConsoleResult = 0;
-  failure::OpenReportStream();
-  console::BindStandardConsole();
-  RunMainRoutine(ProbeDialogue);
-  return 0;
 }

@@ -3,19 +3,7 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { altKeypad, ctrl, keypadEnter, typed } from './keys.mjs';
 import { startScreenRun } from './screen_harness.mjs';
-
-const kExampleScreen = [
-  'Введите следующие значения:',
-  '     x  = 1',
-  ' aNach  = 1',
-  ' da_shag= 0.5',
-  ' аN= 3',
-  'Результат вычисления по Ньютону: b= 1.31597377779629E+000',
-  'a= 1.00000000000000E+000   y= 2.32249570159024E+000',
-  'a= 1.50000000000000E+000   y= 2.82249570159024E+000',
-  'a= 2.00000000000000E+000   y= 3.32249570159024E+000',
-  ' Для выхода из программы нажмите клавишу Enter',
-];
+import { kExampleRows } from './support.mjs';
 
 const showsLine = (text) => (rows) => rows.includes(text);
 const lastRowWith = (rows, prefix) => rows.findLastIndex((row) => row.startsWith(prefix));
@@ -25,8 +13,8 @@ describe('screen', () => {
     const run = await startScreenRun();
     await run.waitForScreen(showsLine('     x  ='), 'the first prompt');
     run.press(typed('1{Enter}1{Enter}0.5{Enter}3{Enter}'));
-    const rows = await run.waitForScreen(showsLine(kExampleScreen.at(-1)), 'the closing prompt');
-    assert.deepEqual(rows.slice(0, kExampleScreen.length), kExampleScreen);
+    const rows = await run.waitForScreen(showsLine(kExampleRows.at(-1)), 'the closing prompt');
+    assert.deepEqual(rows.slice(0, kExampleRows.length), kExampleRows);
     run.press(typed('{Enter}'));
     assert.equal((await run.waitForEnd()).exitCode, 0);
   });

@@ -5,6 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import xtermHeadless from '@xterm/headless';
 import { runModule } from '../host/run_module.js';
+import { TerminalIo } from '../host/terminal_io.js';
 import { encodeKey } from '../page/key_encoding.js';
 import { webBuild } from './support.mjs';
 
@@ -12,7 +13,6 @@ const { Terminal } = xtermHeadless;
 const kRows = 25;
 const kColumns = 80;
 const kWaitLimitMs = 5000;
-const kCharacterDevice = 2;
 
 export async function startScreenRun(moduleName = 'newton-calc') {
   const bytes = readFileSync(join(webBuild, `${moduleName}-asyncify.wasm`));
@@ -23,30 +23,7 @@ export async function startScreenRun(moduleName = 'newton-calc') {
     scrollback: 0,
     allowProposedApi: true,
   });
-  let input = [];
-  let wake = null;
-  const io = {
-    fileType: (fd) => (fd <= 2 ? kCharacterDevice : null),
-    inputAvailable: (fd) => fd === 0 && input.length > 0,
-    read(fd, max) {
-      if (fd !== 0 || input.length === 0) return null;
-      const chunk = Uint8Array.from(input.slice(0, max));
-      input = input.slice(chunk.length);
-      return chunk;
-    },
-    write: (fd, data) => terminal.write(data),
-    waitForInput(timeoutMs) {
-      return new Promise((resolve) => {
-        const timer = timeoutMs === null ? null : setTimeout(done, timeoutMs);
-        function done() {
-          if (timer !== null) clearTimeout(timer);
-          wake = null;
-          resolve();
-        }
-        wake = done;
-      });
-    },
-  };
+  const io = new TerminalIo((data) => terminal.write(data));
   let ended = null;
   const result = runModule({ module, io, mode: 'asyncify' }).then((r) => (ended = r));
 
@@ -73,9 +50,8 @@ export async function startScreenRun(moduleName = 'newton-calc') {
     press(events) {
       for (const ev of events) {
         const report = encodeKey(ev);
-        if (report !== null) input.push(...new TextEncoder().encode(report));
+        if (report !== null) io.push(new TextEncoder().encode(report));
       }
-      if (wake) wake();
     },
     // Waits (bounded) until `test` holds for the screen's rows.
     async waitForScreen(test, what) {

@@ -36,3 +36,34 @@ export function runThroughPipes(command, args, input) {
 export function withoutAddresses(bytes) {
   return bytes.toString('latin1').replace(/\$[0-9A-F]{8}/g, '$XXXXXXXX');
 }
+
+// The example session's screen rows: x 1, a from 1 by 0.5, 3 rows.
+export const kExampleAnswers = ['1', '1', '0.5', '3'];
+export const kExampleRows = [
+  'Введите следующие значения:',
+  '     x  = 1',
+  ' aNach  = 1',
+  ' da_shag= 0.5',
+  ' аN= 3',
+  'Результат вычисления по Ньютону: b= 1.31597377779629E+000',
+  'a= 1.00000000000000E+000   y= 2.32249570159024E+000',
+  'a= 1.50000000000000E+000   y= 2.82249570159024E+000',
+  'a= 2.00000000000000E+000   y= 3.32249570159024E+000',
+  ' Для выхода из программы нажмите клавишу Enter',
+];
+
+// Debian's headless Chromium as the tests and the benchmark start it: no background
+// connections (the machine's network is closed), no sandbox only when running as root.
+export const kChromiumLaunch = {
+  browser: 'chrome',
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  args: [
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+  ],
+};
