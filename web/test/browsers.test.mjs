@@ -35,7 +35,8 @@ before(async () => {
 after(() => server?.close());
 
 for (const { name, launch } of kBrowsers) {
-  describe(name, { skip: !existsSync(launch.executablePath) && 'not installed' }, () => {
+  const skip = !existsSync(launch.executablePath) && 'not installed';
+  describe(name, { skip, timeout: 240000 }, () => {
     let browser;
     before(async () => {
       browser = await puppeteer.launch({ headless: true, timeout: 60000, ...launch });
@@ -187,6 +188,33 @@ for (const { name, launch } of kBrowsers) {
       assert.equal(await waitForExit(page), 106);
       await page.keyboard.press(mainEnter); // Enter after the end runs again too
       await waitForScreen(page, (t) => t.startsWith('Введите') && !t.includes('Runtime'));
+      await page.close();
+    });
+
+    // Offline: the service worker's cache serves every file (CDP can take the network away;
+    // WebDriver BiDi here cannot, so Firefox checks what the cache holds instead).
+    it('works offline once loaded and is installable', async () => {
+      const page = await open();
+      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      const manifest = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel=manifest]');
+        return (await fetch(link.href)).json();
+      });
+      assert.equal(manifest.display, 'standalone');
+      assert.equal(manifest.start_url, './');
+      if (name === 'chromium') {
+        await page.setOfflineMode(true);
+        await page.reload({ timeout: kWaitMs });
+        await waitForText(page, 'x  =');
+        await typeLine(page, 'x');
+        assert.equal(await waitForExit(page), 106);
+      } else {
+        const cached = await page.evaluate(async () => {
+          const cache = await caches.open((await caches.keys())[0]);
+          return Boolean(await cache.match('newton-calc.wasm'));
+        });
+        assert.ok(cached);
+      }
       await page.close();
     });
 
