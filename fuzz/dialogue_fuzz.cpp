@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/screen/key_event.h"
+#include "console/input/key_event.h"
 #include "fuzz_check.h"
 #include "support/in_process_dialogue.h"
 #include "support/scripted_key_input.h"

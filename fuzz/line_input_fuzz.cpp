@@ -10,13 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/input/key_input.h"
+#include "console/input/key_reader.h"
+#include "console/input/line_buffer.h"
+#include "console/input/line_editor.h"
 #include "console/screen/cell_screen.h"
-#include "console/screen/key_input.h"
-#include "console/screen/key_reader.h"
-#include "console/screen/line_buffer.h"
-#include "console/screen/line_editor.h"
 #include "fuzz_check.h"
-#include "platform/posix/key_decoder.h"
+#include "platform/vt/key_decoder.h"
 #include "support/memory_device.h"
 
 namespace {
@@ -30,7 +30,7 @@ class ChunkedTerminal final : public console::KeyInput {
   // `decoder` starts as a new one (the caller resets it).
   ChunkedTerminal(const std::uint8_t* data, std::size_t size, bool enhanced,
                   const std::uint8_t* single_byte_input, const LineBuffer& line,
-                  console::KeyDecoder& decoder)
+                  platform::vt::KeyDecoder& decoder)
       : data_(data), size_(size), decoder_(decoder), line_(line) {
     decoder_.SetEnhancedKeyboard(enhanced);
     decoder_.SetSingleByteInput(single_byte_input);
@@ -72,7 +72,7 @@ class ChunkedTerminal final : public console::KeyInput {
   std::size_t next_ = 0;
   std::uint64_t now_ms_ = 1000;
   int ticks_at_end_ = 0;
-  console::KeyDecoder& decoder_;
+  platform::vt::KeyDecoder& decoder_;
   const LineBuffer& line_;
 };
 
@@ -97,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::CellScreen screen(device);
   // A decoder made anew for every run filled its 256-event queue key by key under the
   // sanitizers; a copy of a new one is a single block copy.
-  static const console::KeyDecoder kNewDecoder{};
-  static console::KeyDecoder decoder;
+  static const platform::vt::KeyDecoder kNewDecoder{};
+  static platform::vt::KeyDecoder decoder;
   decoder = kNewDecoder;
   LineBuffer line;
   ChunkedTerminal terminal(data + 1, size - 1, enhanced, single_byte_input, line, decoder);

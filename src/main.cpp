@@ -1,5 +1,6 @@
-// Start-up: the fault handler, the floating-point settings, the report stream and the
-// console binding, in that order; then the dialogue, which ends the process itself.
+// Start-up: the standard handles, the fault handler, the floating-point settings, the report
+// stream and the console binding, in that order; then the dialogue, which ends the process
+// itself.
 #include "dialogue/dialogue.h"
 #include "failure/console_result.h"
 #include "failure/floating_point.h"
@@ -15,7 +16,7 @@ int main() {
   failure::LoadFloatingPointSettings();
   PendingConsoleResult = 0;
   failure::OpenReportStream();
-  console::BindStandardConsole();
+  platform::BindStandardConsole();
   RunMainRoutine(Dialogue);
   return 0;  // not reached: the dialogue ends the process
 }

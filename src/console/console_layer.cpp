@@ -7,10 +7,12 @@
 namespace console {
 namespace {
 
+bool PlaceOnScreen(void* context, const char* bytes, std::size_t count);
+
 struct Layer {
   Screen* screen = nullptr;
   KeyReader* keys = nullptr;
-  OutputBuffer output;
+  OutputBuffer output{platform::ByteSink{PlaceOnScreen, nullptr}};
   LineBuffer line;
 };
 
@@ -18,12 +20,19 @@ Layer layer;
 // The key reader lives in static storage: nothing is allocated once the dialogue runs.
 alignas(KeyReader) unsigned char key_reader_storage[sizeof(KeyReader)];
 
+bool PlaceOnScreen(void* /*context*/, const char* bytes, std::size_t count) {
+  layer.screen->BeginPlacing();
+  layer.screen->PlaceBytes(reinterpret_cast<const std::uint8_t*>(bytes), count);
+  layer.screen->EndPlacing();
+  return true;
+}
+
 }  // namespace
 
 void BindConsole(Screen& screen, KeyInput& keys) {
   layer.screen = &screen;
   layer.keys = new (key_reader_storage) KeyReader(keys, &screen);
-  layer.output.count = 0;
+  layer.output.Restart();
   layer.line = LineBuffer{};
   // What the layer holds is shown at the end: placed bytes before a report, the buffer's
   // pending bytes after it.
@@ -37,11 +46,10 @@ void ClrScr() {
 }
 
 void FlushToScreen() {
+  // Placed even when empty: ending a placement presents the screen's cursor.
   if (layer.screen == nullptr) return;
-  layer.screen->BeginPlacing();
-  layer.screen->PlaceBytes(layer.output.bytes, layer.output.count);
-  layer.screen->EndPlacing();
-  layer.output.count = 0;
+  PlaceOnScreen(nullptr, layer.output.Storage(), layer.output.Count());
+  layer.output.Restart();
 }
 
 void DeliverHeldOutput() {

@@ -7,19 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen/key_input.h"
-#include "console/screen/key_reader.h"
-#include "console/screen/line_buffer.h"
-#include "console/screen/line_editor.h"
+#include "console/input/key_input.h"
+#include "console/input/key_reader.h"
+#include "console/input/line_buffer.h"
+#include "console/input/line_editor.h"
 #include "console/screen/screen.h"
+#include "platform/flushing_buffer.h"
 
 namespace console {
 
-struct OutputBuffer {
-  static constexpr std::size_t kCapacity = 256;
-  std::uint8_t bytes[kCapacity] = {};
-  std::size_t count = 0;
-};
+// Full, it is placed on the screen before more bytes are taken.
+using OutputBuffer = platform::FlushingBuffer<256>;
 
 // Start-up binding: from now on standard output goes to `screen`, keys come from `keys`.
 // Clears the key state and both buffers.

@@ -4,17 +4,25 @@
 #include <string_view>
 
 #include "failure/console_result.h"
+#include "platform/flushing_buffer.h"
 #include "platform/process_services.h"
 
 namespace failure {
 namespace {
 
+// Standard output for the report: a failed write leaves its console result, which ends
+// the rest of the report.
+bool WriteReportBytes(void* /*context*/, const char* data, std::size_t size) {
+  if (platform::WriteToHandle(platform::StandardHandle::kOutput, data, size)) return true;
+  PendingConsoleResult = kErrorWriteFailed;
+  return false;
+}
+
 // The report stream: 256 bytes over standard output. On a character device every line
 // is written at its line end; otherwise the bytes wait until the buffer is full or the
 // stream is flushed in the exit steps.
 struct ReportStream {
-  char buffer[256] = {};
-  std::size_t count = 0;
+  platform::FlushingBuffer<256> out{platform::ByteSink{WriteReportBytes, nullptr}};
   // Whether standard output is a character device: asked at the first line end, so that
   // a run that writes no report makes no system call for it.
   bool device_known = false;
@@ -35,22 +43,11 @@ bool StandardOutputIsDevice() {
 }
 
 void Deliver() {
-  if (PendingConsoleResult != 0 || stream.count == 0) return;
-  if (!platform::WriteToHandle(platform::StandardHandle::kOutput, stream.buffer, stream.count))
-    PendingConsoleResult = kErrorWriteFailed;  // the rest of the report does nothing
-  stream.count = 0;
+  if (PendingConsoleResult == 0) stream.out.Flush();
 }
 
 void Put(const char* bytes, std::size_t size) {
-  while (size > 0 && PendingConsoleResult == 0) {
-    if (stream.count == sizeof stream.buffer) Deliver();
-    const std::size_t room = sizeof stream.buffer - stream.count;
-    const std::size_t n = size < room ? size : room;
-    std::memcpy(stream.buffer + stream.count, bytes, n);
-    stream.count += n;
-    bytes += n;
-    size -= n;
-  }
+  if (PendingConsoleResult == 0) stream.out.Append(bytes, size);
 }
 
 // Asked once per opening of the stream: the line ends and the trace limit both follow it.
@@ -112,7 +109,7 @@ void FormatReturnLocation(std::uintptr_t location, char out[11]) {
 }
 
 void OpenReportStream() {
-  stream.count = 0;
+  stream.out.Restart();
   stream.device_known = false;
 }
 

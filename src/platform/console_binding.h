@@ -2,8 +2,8 @@
 // per platform. It also registers the exit steps its devices need (failure/exit_steps.h).
 #pragma once
 
-namespace console {
+namespace platform {
 
 void BindStandardConsole();
 
-}  // namespace console
+}  // namespace platform

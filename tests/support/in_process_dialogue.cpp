@@ -144,13 +144,13 @@ InProcessDialogue::InProcessDialogue(InProcessOptions options)
   if (UsesPipe()) dup2(report_pipe_[1], 1);
   if (CapturesInMemory()) StartMemoryCapture();
   failure::OpenReportStream();
-  if (CapturesInMemory()) platform::CaptureStandardOutput(nullptr);
+  if (CapturesInMemory()) platform::posix::CaptureStandardOutput(nullptr);
   if (SwitchesOutputPerRun()) dup2(saved_stdout_, 1);
   report_.reserve(8192);
   // Once, not per run: the handlers stay the caller's between runs.
   if (options_.catch_faults) saved_signals.Save();
   if (options_.catch_faults && options_.keep_fault_handler) {
-    platform::KeepFaultHandlerInstalled(true);
+    platform::posix::KeepFaultHandlerInstalled(true);
     platform::InstallFaultHandler();
     saved_signals.RestoreExceptFloatingPoint();
   }
@@ -158,7 +158,7 @@ InProcessDialogue::InProcessDialogue(InProcessOptions options)
 
 InProcessDialogue::~InProcessDialogue() {
   if (options_.catch_faults && options_.keep_fault_handler) {
-    platform::KeepFaultHandlerInstalled(false);
+    platform::posix::KeepFaultHandlerInstalled(false);
     saved_signals.RestoreAll();
   }
   if (UsesPipe() && options_.capture_for_lifetime) dup2(saved_stdout_, 1);
@@ -168,12 +168,12 @@ InProcessDialogue::~InProcessDialogue() {
 
 void InProcessDialogue::StartMemoryCapture() {
   report_capture_ = {report_memory_.data(), report_memory_.size(), 0};
-  platform::CaptureStandardOutput(&report_capture_);
+  platform::posix::CaptureStandardOutput(&report_capture_);
 }
 
 void InProcessDialogue::TakeReport() {
   if (CapturesInMemory()) {
-    platform::CaptureStandardOutput(nullptr);
+    platform::posix::CaptureStandardOutput(nullptr);
     report_.assign(report_capture_.data, report_capture_.size);
     return;
   }

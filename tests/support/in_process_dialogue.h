@@ -78,7 +78,7 @@ class InProcessDialogue {
   std::string report_;
   // More than the longest report: its head, 257 trace lines and the empty line.
   std::array<char, 8192> report_memory_{};
-  platform::OutputCapture report_capture_;
+  platform::posix::OutputCapture report_capture_;
   int report_pipe_[2] = {-1, -1};
   int saved_stdout_ = -1;
 };

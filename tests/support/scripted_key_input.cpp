@@ -3,14 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/screen/keypad.h"
+#include "console/input/keypad.h"
 
 namespace console {
 namespace {
-
-constexpr std::uint8_t kScanF1 = 59;  // F1..F10 are 59..68
-constexpr std::uint8_t kScanF11 = 87;
-constexpr std::uint8_t kScanF12 = 88;
 
 std::uint8_t VirtualKeyOf(KeyModifier modifier) {
   switch (modifier) {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string_view>
 
-#include "console/screen/key_input.h"
+#include "console/input/key_input.h"
 
 namespace console {
 

@@ -1,4 +1,5 @@
 #include "console/console_layer.h"
+#include "console/control_bytes.h"
 #include "console/text/number_parse.h"
 #include "console/text/text_io.h"
 #include "failure/console_result.h"
@@ -34,7 +35,7 @@ void NextByte(Token* token) {
 
 bool AtBlank() {
   const LineBuffer& line = ConsoleInputLine();
-  return line.bytes[line.position] <= 32;
+  return line.bytes[line.position] <= kSpace;
 }
 
 // Skips blanks, tabs, line ends and other control bytes, across lines.
@@ -92,9 +93,9 @@ void EndReadLine() {
   }
   while (!line.UsedUp()) {
     const std::uint8_t b = line.bytes[line.position++];
-    if (b == 10) break;
-    if (b == 13) {
-      if (!line.UsedUp() && line.bytes[line.position] == 10) ++line.position;
+    if (b == kLineFeed) break;
+    if (b == kCarriageReturn) {
+      if (!line.UsedUp() && line.bytes[line.position] == kLineFeed) ++line.position;
       break;
     }
   }

@@ -1,6 +1,5 @@
-#include <cstring>
-
 #include "console/console_layer.h"
+#include "console/control_bytes.h"
 #include "console/text/real_format.h"
 #include "console/text/text_io.h"
 #include "failure/console_result.h"
@@ -10,20 +9,7 @@ namespace {
 
 // Appends bytes to the output buffer; a full buffer is handed to the screen first.
 void Append(const std::uint8_t* bytes, std::size_t count) {
-  if (PendingConsoleResult != 0) return;
-  OutputBuffer& out = ConsoleOutput();
-  while (count > 0) {
-    std::size_t room = OutputBuffer::kCapacity - out.count;
-    if (room == 0) {
-      FlushToScreen();
-      continue;
-    }
-    std::size_t n = count < room ? count : room;
-    std::memcpy(out.bytes + out.count, bytes, n);
-    out.count += n;
-    bytes += n;
-    count -= n;
-  }
+  if (PendingConsoleResult == 0) ConsoleOutput().Append(bytes, count);
 }
 
 }  // namespace
@@ -40,7 +26,7 @@ void WriteReal(Real value) {
 }
 
 void WriteLineEnd() {
-  static constexpr std::uint8_t kLineEnd[] = {13, 10};
+  static constexpr std::uint8_t kLineEnd[] = {kCarriageReturn, kLineFeed};
   if (PendingConsoleResult != 0) return;
   Append(kLineEnd, sizeof kLineEnd);
   FlushToScreen();

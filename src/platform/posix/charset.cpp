@@ -10,7 +10,7 @@
 #include "console/cp866.h"
 #include "platform/posix/cold_data.h"
 
-namespace console {
+namespace platform::posix {
 namespace {
 
 // The names compared here are ASCII; compared by the program itself, so that the common
@@ -90,24 +90,6 @@ bool NameMeansUtf8OrAscii(const char* name) {
   return SameIgnoringCase(codeset, "UTF-8") || SameIgnoringCase(codeset, "utf8");
 }
 
-// The UTF-8 forms: in a cell every byte as its character; in a stream bytes below 128
-// (control bytes included) as themselves.
-constexpr LocaleCharset::Table Utf8Table(bool stream) {
-  LocaleCharset::Table table{};
-  for (int b = 0; b < 256; ++b) {
-    LocaleCharset::Encoded& form = table.form[b];
-    if (stream && b < 128) {
-      form.bytes[0] = static_cast<char>(b);
-      form.size = 1;
-    } else {
-      const Utf8Form& utf8 = kCp866Utf8[b];
-      for (std::uint8_t i = 0; i < utf8.size; ++i) form.bytes[i] = utf8.bytes[i];
-      form.size = utf8.size;
-    }
-  }
-  return table;
-}
-
 // The locale's own forms, filled only for a charset other than UTF-8 (one charset per
 // process: the standard console's).
 NEWTON_COLD_DATA LocaleCharset::Table converted_stream;
@@ -116,12 +98,9 @@ NEWTON_COLD_DATA std::uint8_t converted_input[256];
 
 }  // namespace
 
-const LocaleCharset::Table LocaleCharset::kUtf8Stream = Utf8Table(true);
-const LocaleCharset::Table LocaleCharset::kUtf8Cell = Utf8Table(false);
-
 void LocaleCharset::DetectFromLocale() {
-  stream_ = kUtf8Stream.form;
-  cell_ = kUtf8Cell.form;
+  stream_ = vt::kUtf8StreamForms.form;
+  cell_ = vt::kUtf8CellForms.form;
   input_ = nullptr;
   if (NameMeansUtf8OrAscii(CharacterLocaleName())) return;
   const char* saved = setlocale(LC_CTYPE, nullptr);
@@ -136,13 +115,13 @@ void LocaleCharset::DetectFromLocale() {
 
   iconv_t cd = iconv_open(target, "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return;
-  converted_stream = kUtf8Stream;
+  converted_stream = vt::kUtf8StreamForms;
   // A typed byte beyond ASCII is a letter of code page 866 where the charset writes that
   // letter as this one byte; in a multi-byte charset no such byte exists.
   std::memset(converted_input, 0, sizeof converted_input);
   for (int b = 0; b < 256; ++b) {
     Encoded converted{};
-    if (!Convert(cd, kCp866Utf8[b].bytes, kCp866Utf8[b].size, converted)) {
+    if (!Convert(cd, console::kCp866Utf8[b].bytes, console::kCp866Utf8[b].size, converted)) {
       converted.bytes[0] = '?';
       converted.size = 1;
     }
@@ -160,4 +139,4 @@ void LocaleCharset::DetectFromLocale() {
   input_ = converted_input;
 }
 
-}  // namespace console
+}  // namespace platform::posix

@@ -9,41 +9,36 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace console {
+#include "platform/vt/cp866_forms.h"
+
+namespace platform::posix {
 
 class LocaleCharset {
  public:
-  struct Encoded {
-    char bytes[7];
-    std::uint8_t size;
-  };
-  struct Table {
-    Encoded form[256];
-  };
+  using Encoded = vt::EncodedForm;
+  using Table = vt::FormTable;
 
-  // UTF-8 until DetectFromLocale() is called; the UTF-8 tables are made by the compiler,
-  // so neither start-up nor a UTF-8 or C locale writes a byte of them.
+  // UTF-8 until DetectFromLocale() is called (the UTF-8 tables of platform/vt).
   constexpr LocaleCharset() = default;
   // Uses the charset of the locale named by the environment (LC_ALL, LC_CTYPE, LANG).
   void DetectFromLocale();
 
   // The form of byte b in a plain byte stream: control bytes (below 32) stay as they are.
   const Encoded& StreamForm(std::uint8_t b) const { return stream_[b]; }
+  const Encoded* StreamForms() const { return stream_; }
   // The form of byte b in a screen cell: control bytes are shown as the console font's
   // glyphs, so no typed byte reaches a terminal as a control sequence.
   const Encoded& CellForm(std::uint8_t b) const { return cell_[b]; }
+  const Encoded* CellForms() const { return cell_; }
   // For a locale charset other than UTF-8: the code page 866 byte of each byte typed in it,
   // 0 where code page 866 lacks the character (and for ASCII, which is the same in both).
   // Null when typed text is UTF-8.
   const std::uint8_t* SingleByteInput() const { return input_; }
 
  private:
-  static const Table kUtf8Stream;
-  static const Table kUtf8Cell;
-
-  const Encoded* stream_ = kUtf8Stream.form;
-  const Encoded* cell_ = kUtf8Cell.form;
+  const Encoded* stream_ = vt::kUtf8StreamForms.form;
+  const Encoded* cell_ = vt::kUtf8CellForms.form;
   const std::uint8_t* input_ = nullptr;
 };
 
-}  // namespace console
+}  // namespace platform::posix

@@ -7,7 +7,7 @@
 
 #include "failure/fault_kinds.h"
 
-namespace platform {
+namespace platform::posix {
 
 struct InterruptedState {
   std::uintptr_t location = 0;       // the faulting instruction
@@ -32,4 +32,4 @@ using DivertedRoutine = void (*)(std::uintptr_t number, std::uintptr_t location,
 void DivertInterruptedThread(void* context, failure::FaultMapping mapping, std::uintptr_t location,
                              unsigned char* stack_top, DivertedRoutine routine);
 
-}  // namespace platform
+}  // namespace platform::posix

@@ -3,7 +3,7 @@
 
 #include "platform/posix/fault_context.h"
 
-namespace platform {
+namespace platform::posix {
 
 // The 80-bit arithmetic is software here and raises its own errors: no floating-point
 // fault reaches the handler, so the signal's code alone names a SIGFPE.
@@ -30,4 +30,4 @@ void DivertInterruptedThread(void* context, failure::FaultMapping mapping, std::
   machine.pc = reinterpret_cast<std::uintptr_t>(routine);
 }
 
-}  // namespace platform
+}  // namespace platform::posix

@@ -6,7 +6,7 @@
 #include "platform/posix/fault_context.h"
 #include "platform/x86_fault_flags.h"
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 // The trap numbers of an x87 fault and of an SSE fault.
@@ -62,4 +62,4 @@ void DivertInterruptedThread(void* context, failure::FaultMapping mapping, std::
   registers[REG_RIP] = reinterpret_cast<greg_t>(routine);
 }
 
-}  // namespace platform
+}  // namespace platform::posix

@@ -50,7 +50,8 @@ bool LooksLikeStackOverflow(std::uintptr_t address, std::uintptr_t stack_pointer
   return address + kNear >= stack_pointer && address <= stack_pointer + kNear;
 }
 
-FaultKind KindOfFault(int signal_number, const siginfo_t& info, const InterruptedState& state) {
+FaultKind KindOfFault(int signal_number, const siginfo_t& info,
+                      const posix::InterruptedState& state) {
   switch (signal_number) {
     case SIGFPE:
       return state.has_floating_point_kind ? state.floating_point_kind
@@ -84,14 +85,14 @@ volatile sig_atomic_t removed = 0;
 
 void HandleProcessorFault(int signal_number, siginfo_t* info, void* context) {
   if (removed) {
-    DefaultFaultSignal(signal_number);
+    posix::DefaultFaultSignal(signal_number);
     raise(signal_number);
     return;
   }
-  const InterruptedState state = ReadInterruptedState(signal_number, context);
+  const posix::InterruptedState state = posix::ReadInterruptedState(signal_number, context);
   const failure::FaultMapping mapping = failure::MapFault(KindOfFault(signal_number, *info, state));
-  DivertInterruptedThread(context, mapping, state.location,
-                          diversion_stack + sizeof diversion_stack, RaiseDivertedFault);
+  posix::DivertInterruptedThread(context, mapping, state.location,
+                                 diversion_stack + sizeof diversion_stack, RaiseDivertedFault);
 }
 
 // While kept, the handler is installed once and removal leaves it working.
@@ -103,7 +104,7 @@ bool installed = false;
 void InstallFaultHandler() {
   removed = 0;
   if (kept && installed) return;
-  HandleFaultSignals(HandleProcessorFault, alternate_stack, sizeof alternate_stack);
+  posix::HandleFaultSignals(HandleProcessorFault, alternate_stack, sizeof alternate_stack);
   installed = true;
 }
 
@@ -113,7 +114,7 @@ void RemoveFaultHandler() {
 
 // Either way the next installation installs: whoever keeps or stops keeping may have put
 // other handlers in place since.
-void KeepFaultHandlerInstalled(bool keep) {
+void posix::KeepFaultHandlerInstalled(bool keep) {
   kept = keep;
   installed = false;
 }

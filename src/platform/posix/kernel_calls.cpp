@@ -14,7 +14,7 @@ extern "C" long KernelCall(long number, long a, long b, long c, long d, long e);
 // Returns from a signal handler to the interrupted (or diverted) context.
 extern "C" void KernelSignalReturn();
 
-namespace platform::kernel {
+namespace platform::posix::kernel {
 namespace {
 
 // The action's return path is the program's own, as the kernel's signal frame expects.
@@ -78,4 +78,4 @@ void ExitProcess(int exit_code) {
   for (;;) Call(SYS_exit_group, exit_code);
 }
 
-}  // namespace platform::kernel
+}  // namespace platform::posix::kernel

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace platform::kernel {
+namespace platform::posix::kernel {
 
 // A set of signals as the kernel takes it: signal s is bit s - 1.
 using SignalMask = std::uint64_t;
@@ -37,4 +37,4 @@ int FileMode(int fd, unsigned* mode);
 bool IsTerminal(int fd);
 [[noreturn]] void ExitProcess(int exit_code);
 
-}  // namespace platform::kernel
+}  // namespace platform::posix::kernel

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace platform {
+namespace platform::posix {
 
 struct OutputCapture {
   char* data = nullptr;
@@ -16,4 +16,4 @@ struct OutputCapture {
 // `capture` (or nullptr: descriptor 1 again) takes the writes to standard output from now on.
 void CaptureStandardOutput(OutputCapture* capture);
 
-}  // namespace platform
+}  // namespace platform::posix

@@ -4,8 +4,8 @@
 // run; faults are handled exactly as before.
 #pragma once
 
-namespace platform {
+namespace platform::posix {
 
 void KeepFaultHandlerInstalled(bool keep);
 
-}  // namespace platform
+}  // namespace platform::posix

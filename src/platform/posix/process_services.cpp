@@ -29,14 +29,14 @@ int DescriptorOf(StandardHandle handle) {
   return STDOUT_FILENO;
 }
 
-OutputCapture* output_capture = nullptr;
+posix::OutputCapture* output_capture = nullptr;
 
 bool Captured(StandardHandle handle) {
   return handle == StandardHandle::kOutput && output_capture != nullptr;
 }
 
 bool WriteToCapture(const char* data, std::size_t size) {
-  OutputCapture& capture = *output_capture;
+  posix::OutputCapture& capture = *output_capture;
   if (size > capture.capacity - capture.size) return false;
   std::memcpy(capture.data + capture.size, data, size);
   capture.size += size;
@@ -45,7 +45,7 @@ bool WriteToCapture(const char* data, std::size_t size) {
 
 }  // namespace
 
-void CaptureStandardOutput(OutputCapture* capture) {
+void posix::CaptureStandardOutput(posix::OutputCapture* capture) {
   output_capture = capture;
 }
 
@@ -53,23 +53,23 @@ void PrepareStandardHandles() {
   // One poll tells of all three at once: a handle that is not open comes back POLLNVAL.
   // Should the poll itself fail, each handle is asked on its own.
   pollfd handles[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
-  const bool polled = kernel::Poll(handles, 3, false) >= 0;
+  const bool polled = posix::kernel::Poll(handles, 3, false) >= 0;
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     const bool closed = polled ? (handles[fd].revents & POLLNVAL) != 0 : fcntl(fd, F_GETFD) == -1;
     if (closed) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
   }
-  IgnoreWriteSignals();
+  posix::IgnoreWriteSignals();
 }
 
 bool IsCharacterDevice(StandardHandle handle) {
   if (Captured(handle)) return false;
   unsigned mode = 0;
-  return kernel::FileMode(DescriptorOf(handle), &mode) == 0 && S_ISCHR(mode);
+  return posix::kernel::FileMode(DescriptorOf(handle), &mode) == 0 && S_ISCHR(mode);
 }
 
 bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size) {
   if (Captured(handle)) return WriteToCapture(data, size);
-  return WriteAll(DescriptorOf(handle), data, size);
+  return posix::WriteAll(DescriptorOf(handle), data, size);
 }
 
 std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_t size) {
@@ -81,7 +81,7 @@ std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // A non-blocking descriptor with nothing yet: wait for input, as a blocking read does.
       pollfd p{fd, POLLIN, 0};
-      const int ready = kernel::Poll(&p, 1, true);
+      const int ready = posix::kernel::Poll(&p, 1, true);
       if (ready >= 0 || ready == -EINTR) continue;
     }
     return 0;  // end of input, or a stream that cannot be read
@@ -90,7 +90,7 @@ std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_
 
 bool InputReady(StandardHandle handle) {
   pollfd p{DescriptorOf(handle), POLLIN, 0};
-  return kernel::Poll(&p, 1, false) == 1 && (p.revents & POLLIN) != 0;
+  return posix::kernel::Poll(&p, 1, false) == 1 && (p.revents & POLLIN) != 0;
 }
 
 StackBounds CurrentStackBounds() {
@@ -108,7 +108,7 @@ StackBounds CurrentStackBounds() {
 }
 
 void EndProcess(int exit_code) {
-  kernel::ExitProcess(exit_code);
+  posix::kernel::ExitProcess(exit_code);
 }
 
 }  // namespace platform

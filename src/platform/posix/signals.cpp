@@ -4,7 +4,7 @@
 
 #include "platform/posix/kernel_calls.h"
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 constexpr int kTerminatingSignals[] = {
@@ -118,4 +118,4 @@ HeldSignals::~HeldSignals() {
   kernel::SetSignalMask(SIG_SETMASK, &previous_, nullptr);
 }
 
-}  // namespace platform
+}  // namespace platform::posix

@@ -18,7 +18,7 @@
 
 #include "platform/posix/kernel_calls.h"
 
-namespace platform {
+namespace platform::posix {
 
 // What the handlers do to the terminal; both must be async-signal-safe.
 struct TerminalSignalHooks {
@@ -48,4 +48,4 @@ class HeldSignals {
   kernel::SignalMask previous_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::posix

@@ -3,20 +3,26 @@
 #include <new>
 
 #include "console/console_layer.h"
+#include "console/input/stream_key_input.h"
 #include "console/screen/cell_screen.h"
-#include "console/screen/stream_key_input.h"
 #include "failure/exit_steps.h"
 #include "platform/posix/charset.h"
 #include "platform/posix/cold_data.h"
 #include "platform/posix/kernel_calls.h"
-#include "platform/posix/stream_screen.h"
 #include "platform/posix/terminal_capability.h"
-#include "platform/posix/terminal_device.h"
 #include "platform/posix/terminal_keys.h"
 #include "platform/posix/terminal_session.h"
+#include "platform/posix/terminal_size.h"
+#include "platform/vt/stream_screen.h"
+#include "platform/vt/terminal_device.h"
 
-namespace console {
+namespace platform::posix {
 namespace {
+
+using console::CellScreen;
+using console::StreamKeyInput;
+using vt::StreamScreen;
+using vt::TerminalDevice;
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
@@ -45,10 +51,20 @@ constinit StreamStorage stream_storage{};
 
 }  // namespace
 
+void ReleaseStandardConsole() {
+  EndTerminalSession();
+}
+
+}  // namespace platform::posix
+
+namespace platform {
+
 void BindStandardConsole() {
+  using namespace posix;
+  using console::KeyInput, console::Screen;
   charset.DetectFromLocale();
-  const bool output_is_terminal = platform::kernel::IsTerminal(kStandardOutput);
-  const bool input_is_terminal = platform::kernel::IsTerminal(kStandardInput);
+  const bool output_is_terminal = kernel::IsTerminal(kStandardOutput);
+  const bool input_is_terminal = kernel::IsTerminal(kStandardInput);
   const bool controls = (output_is_terminal || input_is_terminal) && TerminalTakesCursorControl();
   if (output_is_terminal || input_is_terminal) {
     // Registered before the terminal is touched: however the run ends from here on, the
@@ -61,12 +77,13 @@ void BindStandardConsole() {
   Screen* screen = nullptr;
   if (output_is_terminal && controls) {
     int rows = 0, columns = 0;
-    TerminalDevice::QuerySize(kStandardOutput, rows, columns);
-    auto* device =
-        new (terminal_storage.device) TerminalDevice(kStandardOutput, rows, columns, charset);
+    QueryTerminalSize(kStandardOutput, rows, columns);
+    auto* device = new (terminal_storage.device) TerminalDevice(
+        kStandardOutputSink, rows, columns, charset.CellForms(), TerminalResumeCount);
     screen = new (terminal_storage.cell_screen) CellScreen(*device);
   } else {
-    screen = new (stream_storage.stream_screen) StreamScreen(kStandardOutput, charset);
+    screen =
+        new (stream_storage.stream_screen) StreamScreen(kStandardOutputSink, charset.StreamForms());
   }
 
   KeyInput* keys = nullptr;
@@ -81,13 +98,9 @@ void BindStandardConsole() {
     }
     keys = terminal_keys;
   } else {
-    keys = new (stream_storage.stream_keys) StreamKeyInput(platform::StandardHandle::kInput);
+    keys = new (stream_storage.stream_keys) StreamKeyInput(StandardHandle::kInput);
   }
-  BindConsole(*screen, *keys);
+  console::BindConsole(*screen, *keys);
 }
 
-void ReleaseStandardConsole() {
-  EndTerminalSession();
-}
-
-}  // namespace console
+}  // namespace platform

@@ -9,9 +9,9 @@
 
 #include "platform/console_binding.h"
 
-namespace console {
+namespace platform::posix {
 
 // Gives the terminal back the state it had before the run; safe to call more than once.
 void ReleaseStandardConsole();
 
-}  // namespace console
+}  // namespace platform::posix

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
-namespace console {
+namespace platform::posix {
 namespace {
 
 // Compiled terminal descriptions: a header of six little-endian 16-bit numbers (magic,
@@ -104,4 +104,4 @@ bool TerminalTakesCursorControl() {
   return Find(term) != Description::kLacksCursorAddressing;
 }
 
-}  // namespace console
+}  // namespace platform::posix

@@ -7,8 +7,8 @@
 // description, is taken to understand the usual sequences.
 #pragma once
 
-namespace console {
+namespace platform::posix {
 
 bool TerminalTakesCursorControl();
 
-}  // namespace console
+}  // namespace platform::posix

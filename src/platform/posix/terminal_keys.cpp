@@ -8,7 +8,7 @@
 
 #include "platform/posix/write_all.h"
 
-namespace console {
+namespace platform::posix {
 namespace {
 
 // Queries: the keyboard enhancement flags, then the primary device attributes, which
@@ -35,7 +35,7 @@ TerminalKeyInput::TerminalKeyInput(int fd, const TerminalCharacters& characters)
     : fd_(fd), characters_(characters), decoder_() {}
 
 bool TerminalKeyInput::EnableEnhancedKeyboard(int output_fd, int wait_ms) {
-  if (!platform::WriteAll(output_fd, kQueries, sizeof kQueries - 1)) return false;
+  if (!WriteAll(output_fd, kQueries, sizeof kQueries - 1)) return false;
   const std::uint64_t deadline = MonotonicMilliseconds() + static_cast<std::uint64_t>(wait_ms);
   while (!decoder_.DeviceAttributesAnswered() && !ended_) {
     const std::uint64_t now = MonotonicMilliseconds();
@@ -54,13 +54,12 @@ bool TerminalKeyInput::EnableEnhancedKeyboard(int output_fd, int wait_ms) {
   return true;
 }
 
-bool TerminalKeyInput::TakeEvent(KeyEvent& event) {
-  constexpr std::uint16_t kAnyCtrl = kLeftCtrl | kRightCtrl;
+bool TerminalKeyInput::TakeEvent(console::KeyEvent& event) {
   while (decoder_.TakeEvent(event)) {
     // With the enhanced keyboard the terminal sends Ctrl+C as a key, not as the
     // interrupt character: the signal is raised here instead.
-    if (decoder_.EnhancedKeyboard() && event.pressed && (event.modifiers & kAnyCtrl) != 0 &&
-        event.character != 0) {
+    if (decoder_.EnhancedKeyboard() && event.pressed &&
+        (event.modifiers & console::kAnyCtrl) != 0 && event.character != 0) {
       if (event.character == characters_.interrupt) {
         raise(SIGINT);
         continue;
@@ -118,4 +117,4 @@ bool TerminalKeyInput::ReadAvailable() {
   }
 }
 
-}  // namespace console
+}  // namespace platform::posix

@@ -13,13 +13,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen/key_input.h"
-#include "platform/posix/key_decoder.h"
+#include "console/input/key_input.h"
 #include "platform/posix/terminal_session.h"
+#include "platform/vt/key_decoder.h"
 
-namespace console {
+namespace platform::posix {
 
-class TerminalKeyInput final : public KeyInput {
+class TerminalKeyInput final : public console::KeyInput {
  public:
   TerminalKeyInput(int fd, const TerminalCharacters& characters);
 
@@ -31,7 +31,7 @@ class TerminalKeyInput final : public KeyInput {
   // Typed bytes beyond ASCII in a locale charset other than UTF-8 (LocaleCharset).
   void SetSingleByteInput(const std::uint8_t* table) { decoder_.SetSingleByteInput(table); }
 
-  bool TakeEvent(KeyEvent& event) override;
+  bool TakeEvent(console::KeyEvent& event) override;
   bool WaitForEvents() override;
 
  private:
@@ -40,11 +40,11 @@ class TerminalKeyInput final : public KeyInput {
 
   int fd_;
   TerminalCharacters characters_;
-  KeyDecoder decoder_;
+  vt::KeyDecoder decoder_;
   bool ended_ = false;
 };
 
 // Milliseconds of a monotonic clock.
 std::uint64_t MonotonicMilliseconds();
 
-}  // namespace console
+}  // namespace platform::posix

@@ -13,7 +13,7 @@
 #include "platform/posix/cold_data.h"
 #include "platform/posix/signals.h"
 
-namespace console {
+namespace platform::posix {
 namespace {
 
 // How long a signal handler waits for a full terminal to take the mode-reset bytes.
@@ -136,8 +136,8 @@ bool SameTerminal(int fd_a, int fd_b) {
 bool BeginTerminalSession(int input_fd, int output_fd) {
   if (saved_count > 0) return true;
   begun = true;
-  platform::InstallTerminalSignals({GiveBack, TakeAgain});
-  const platform::HeldSignals held;  // the settings change while the signals wait
+  InstallTerminalSignals({GiveBack, TakeAgain});
+  const HeldSignals held;  // the settings change while the signals wait
 
   termios found{};
   const int source = input_fd >= 0 ? input_fd : output_fd;
@@ -162,7 +162,7 @@ int ModeTerminal() {
 }
 
 void AddTerminalMode(const char* enter, const char* leave) {
-  const platform::HeldSignals held;
+  const HeldSignals held;
   if (mode_fd < 0 || given_back || mode_count == sizeof modes / sizeof modes[0]) return;
   ModeBytes& m = modes[mode_count];
   m.enter_size = std::strlen(enter) < sizeof m.enter ? std::strlen(enter) : sizeof m.enter - 1;
@@ -174,7 +174,7 @@ void AddTerminalMode(const char* enter, const char* leave) {
 }
 
 void DiscardInputAtEnd(bool discard) {
-  const platform::HeldSignals held;
+  const HeldSignals held;
   discard_input = discard;
 }
 
@@ -184,9 +184,9 @@ unsigned TerminalResumeCount() {
 
 void EndTerminalSession() {
   if (!begun) return;  // a run through pipes: two system calls fewer at every end
-  const platform::HeldSignals held;
+  const HeldSignals held;
   ended = 1;
   GiveBack();
 }
 
-}  // namespace console
+}  // namespace platform::posix

@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace console {
+namespace platform::posix {
 
 // Control characters of the terminal's settings as found, which keys must follow.
 struct TerminalCharacters {
@@ -54,4 +54,4 @@ unsigned TerminalResumeCount();
 // Restores the terminal for good; later calls and signals do nothing more.
 void EndTerminalSession();
 
-}  // namespace console
+}  // namespace platform::posix

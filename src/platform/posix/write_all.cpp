@@ -6,7 +6,7 @@
 
 #include "platform/posix/kernel_calls.h"
 
-namespace platform {
+namespace platform::posix {
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -29,4 +29,4 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::posix

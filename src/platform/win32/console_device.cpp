@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
-namespace console {
+namespace platform::win32 {
+
+using console::CellPosition;
+using console::Window;
+
 namespace {
 
 constexpr unsigned kCodePage866 = 866;
@@ -94,4 +98,4 @@ void ConsoleDevice::UseCodePage866() {
   if (saved_code_page_ != kCodePage866) SetConsoleOutputCP(kCodePage866);
 }
 
-}  // namespace console
+}  // namespace platform::win32

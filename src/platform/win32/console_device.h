@@ -16,19 +16,20 @@
 
 #include "console/screen/cell_device.h"
 
-namespace console {
+namespace platform::win32 {
 
-class ConsoleDevice final : public CellDevice {
+class ConsoleDevice final : public console::CellDevice {
  public:
   // Takes the window and the attribute from standard output's screen buffer.
   ConsoleDevice();
 
-  Window VisibleWindow() override { return window_; }
-  CellPosition GetCursor() override;
-  void SetCursor(CellPosition position) override;
+  console::Window VisibleWindow() override { return window_; }
+  console::CellPosition GetCursor() override;
+  void SetCursor(console::CellPosition position) override;
   void FillRow(int row, int left, int width) override;
-  void StoreBytes(CellPosition start, const std::uint8_t* bytes, std::size_t count) override;
-  void ScrollUp(const Window& window) override;
+  void StoreBytes(console::CellPosition start, const std::uint8_t* bytes,
+                  std::size_t count) override;
+  void ScrollUp(const console::Window& window) override;
   // Puts the output code page back if an operation switched it.
   void Present() override;
 
@@ -37,7 +38,7 @@ class ConsoleDevice final : public CellDevice {
  private:
   void UseCodePage866();
 
-  Window window_;
+  console::Window window_;
   std::uint16_t attribute_ = 0x07;
   unsigned saved_code_page_ = 0;  // 0: not switched
 };
@@ -45,4 +46,4 @@ class ConsoleDevice final : public CellDevice {
 // True when the handle is a console screen buffer.
 bool IsConsoleOutput(void* handle);
 
-}  // namespace console
+}  // namespace platform::win32

@@ -2,7 +2,10 @@
 
 #include "console/cp866.h"
 
-namespace console {
+namespace platform::win32 {
+
+using namespace console;
+
 namespace {
 
 // The left- and right-hand virtual keys count as the modifier itself.
@@ -82,4 +85,4 @@ bool ConsoleKeyInput::WaitForEvents() {
   return WaitForSingleObject(input_, INFINITE) == WAIT_OBJECT_0;
 }
 
-}  // namespace console
+}  // namespace platform::win32

@@ -8,19 +8,19 @@
 
 #include <windows.h>
 
-#include "console/screen/key_event.h"
-#include "console/screen/key_input.h"
+#include "console/input/key_event.h"
+#include "console/input/key_input.h"
 
-namespace console {
+namespace platform::win32 {
 
 // The event of one key record, as line input sees it.
-KeyEvent KeyEventOf(const KEY_EVENT_RECORD& record);
+console::KeyEvent KeyEventOf(const KEY_EVENT_RECORD& record);
 
-class ConsoleKeyInput final : public KeyInput {
+class ConsoleKeyInput final : public console::KeyInput {
  public:
   explicit ConsoleKeyInput(HANDLE input) : input_(input) {}
 
-  bool TakeEvent(KeyEvent& event) override;
+  bool TakeEvent(console::KeyEvent& event) override;
   // Waits on the input handle itself: no CPU while the user types nothing.
   bool WaitForEvents() override;
 
@@ -31,4 +31,4 @@ class ConsoleKeyInput final : public KeyInput {
 // True when the handle is console input.
 bool IsConsoleInput(HANDLE handle);
 
-}  // namespace console
+}  // namespace platform::win32

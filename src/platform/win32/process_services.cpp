@@ -44,7 +44,7 @@ bool IsCharacterDevice(StandardHandle handle) {
 }
 
 bool WriteToHandle(StandardHandle handle, const char* data, std::size_t size) {
-  return WriteAll(GetStdHandle(IdOf(handle)), data, size);
+  return win32::WriteAll(GetStdHandle(IdOf(handle)), data, size);
 }
 
 std::size_t ReadFromHandle(StandardHandle handle, std::uint8_t* data, std::size_t size) {

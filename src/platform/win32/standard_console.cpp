@@ -12,14 +12,20 @@
 #include <new>
 
 #include "console/console_layer.h"
+#include "console/input/stream_key_input.h"
 #include "console/screen/cell_screen.h"
-#include "console/screen/stream_key_input.h"
+#include "platform/byte_sink.h"
+#include "platform/vt/cp866_forms.h"
+#include "platform/vt/stream_screen.h"
 #include "platform/win32/console_device.h"
 #include "platform/win32/console_keys.h"
-#include "platform/win32/stream_screen.h"
 
-namespace console {
+namespace platform::win32 {
 namespace {
+
+using console::CellScreen;
+using console::StreamKeyInput;
+using vt::StreamScreen;
 
 // Static storage for the chosen devices: bound once, never freed, nothing allocated.
 alignas(ConsoleDevice) unsigned char device_storage[sizeof(ConsoleDevice)];
@@ -29,8 +35,13 @@ alignas(ConsoleKeyInput) unsigned char console_keys_storage[sizeof(ConsoleKeyInp
 alignas(StreamKeyInput) unsigned char stream_keys_storage[sizeof(StreamKeyInput)];
 
 }  // namespace
+}  // namespace platform::win32
+
+namespace platform {
 
 void BindStandardConsole() {
+  using namespace win32;
+  using console::KeyInput, console::Screen;
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);  // kept for key input
 
@@ -39,15 +50,17 @@ void BindStandardConsole() {
     auto* device = new (device_storage) ConsoleDevice();
     screen = new (cell_screen_storage) CellScreen(*device);
   } else {
-    screen = new (stream_screen_storage) StreamScreen(output);
+    // Pipes on Windows carry UTF-8, as on Linux, so that one transcript serves both.
+    screen =
+        new (stream_screen_storage) StreamScreen(kStandardOutputSink, vt::kUtf8StreamForms.form);
   }
 
   KeyInput* keys = nullptr;
   if (IsConsoleInput(input))
     keys = new (console_keys_storage) ConsoleKeyInput(input);
   else
-    keys = new (stream_keys_storage) StreamKeyInput(platform::StandardHandle::kInput);
-  BindConsole(*screen, *keys);
+    keys = new (stream_keys_storage) StreamKeyInput(StandardHandle::kInput);
+  console::BindConsole(*screen, *keys);
 }
 
-}  // namespace console
+}  // namespace platform

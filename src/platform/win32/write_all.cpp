@@ -1,6 +1,6 @@
 #include "platform/win32/write_all.h"
 
-namespace platform {
+namespace platform::win32 {
 
 bool WriteAll(HANDLE handle, const char* data, std::size_t size) {
   while (size > 0) {
@@ -13,4 +13,4 @@ bool WriteAll(HANDLE handle, const char* data, std::size_t size) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::win32

@@ -5,10 +5,10 @@
 
 #include <cstddef>
 
-namespace platform {
+namespace platform::win32 {
 
 // Writes all of [data, data+size) to the handle with WriteFile, going on after short
 // writes; false on failure.
 bool WriteAll(HANDLE handle, const char* data, std::size_t size);
 
-}  // namespace platform
+}  // namespace platform::win32

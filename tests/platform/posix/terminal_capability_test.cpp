@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace platform::posix {
 namespace {
 
 // A compiled description with `strings` string capabilities, the cursor address (index
@@ -80,4 +80,4 @@ TEST_F(TerminalCapability, FollowsTheDescription) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace platform::posix

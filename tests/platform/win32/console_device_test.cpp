@@ -75,7 +75,7 @@ std::u16string Padded(std::u16string text) {
 }
 
 TEST_F(ConsoleDevice, TakesTheWindowAndAttributeAsFound) {
-  console::ConsoleDevice device;
+  platform::win32::ConsoleDevice device;
   const console::Window w = device.VisibleWindow();
   EXPECT_EQ(w.left, 1);
   EXPECT_EQ(w.top, 4);
@@ -86,7 +86,7 @@ TEST_F(ConsoleDevice, TakesTheWindowAndAttributeAsFound) {
 }
 
 TEST_F(ConsoleDevice, ClearsOnlyTheWindow) {
-  console::ConsoleDevice device;
+  platform::win32::ConsoleDevice device;
   console::CellScreen screen(device);
   screen.ClrScr();
   EXPECT_EQ(Row(2), Padded(u"####################"));
@@ -100,7 +100,7 @@ TEST_F(ConsoleDevice, ClearsOnlyTheWindow) {
 // Cyrillic in code page 866 whatever the output code page is, which is put back after.
 TEST_F(ConsoleDevice, ShowsCodePage866AndPutsTheCodePageBack) {
   SetConsoleOutputCP(437);
-  console::ConsoleDevice device;
+  platform::win32::ConsoleDevice device;
   console::CellScreen screen(device);
   screen.ClrScr();
   static constexpr auto kText = console::Cp866("Ввод: Ёж");
@@ -115,7 +115,7 @@ TEST_F(ConsoleDevice, ShowsCodePage866AndPutsTheCodePageBack) {
 // 45 bytes in a 20-column window of 6 rows, from its fifth row: wrap at the last column,
 // two scrolls; the rows outside the window stay.
 TEST_F(ConsoleDevice, WrapsAndScrollsInsideTheWindow) {
-  console::ConsoleDevice device;
+  platform::win32::ConsoleDevice device;
   console::CellScreen screen(device);
   screen.ClrScr();
   SetConsoleCursorPosition(buffer_, COORD{0, 7});

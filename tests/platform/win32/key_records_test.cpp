@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "console/screen/key_reader.h"
+#include "console/input/key_reader.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(KeyRecords, TranslateIntoKeyEvents) {
       {Record(true, VK_CAPITAL, 58, 0, CAPSLOCK_ON), {true, console::kVkCapsLock, 58, 0, 0}},
   };
   for (const auto& c : cases) {
-    const KeyEvent e = console::KeyEventOf(c.record);
+    const KeyEvent e = platform::win32::KeyEventOf(c.record);
     EXPECT_EQ(e.pressed, c.event.pressed) << c.record.wVirtualKeyCode;
     EXPECT_EQ(e.virtual_key, c.event.virtual_key) << c.record.wVirtualKeyCode;
     EXPECT_EQ(e.scan_code, c.event.scan_code) << c.record.wVirtualKeyCode;
@@ -62,7 +62,7 @@ class RecordInput final : public console::KeyInput {
   explicit RecordInput(std::vector<KEY_EVENT_RECORD> records) : records_(std::move(records)) {}
   bool TakeEvent(KeyEvent& event) override {
     if (next_ == records_.size()) return false;
-    event = console::KeyEventOf(records_[next_++]);
+    event = platform::win32::KeyEventOf(records_[next_++]);
     return true;
   }
   bool WaitForEvents() override { return next_ < records_.size(); }

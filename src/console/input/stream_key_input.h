@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen/key_input.h"
+#include "console/input/key_input.h"
 #include "platform/process_services.h"
 
 namespace console {

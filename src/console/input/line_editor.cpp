@@ -1,7 +1,7 @@
-#include "console/screen/line_editor.h"
+#include "console/input/line_editor.h"
 
 #include "console/control_bytes.h"
-#include "console/screen/key_event.h"
+#include "console/input/key_event.h"
 
 namespace console {
 namespace {

@@ -1,15 +1,16 @@
-#include "console/screen/stream_key_input.h"
+#include "console/input/stream_key_input.h"
 
+#include "console/control_bytes.h"
 namespace console {
 
 bool StreamKeyInput::TakeEvent(KeyEvent& event) {
   while (begin_ < end_) {
     const std::uint8_t b = buffer_[begin_++];
-    const bool lf_of_crlf = after_cr_ && b == 10;
-    after_cr_ = b == 13;
+    const bool lf_of_crlf = after_cr_ && b == kLineFeed;
+    after_cr_ = b == kCarriageReturn;
     if (lf_of_crlf) continue;
-    event = KeyEvent::Byte(b == 10 ? 13 : b);
-    if (b == 13 || b == 10) event.scan_code = kScanEnter;
+    event = KeyEvent::Byte(b == kLineFeed ? kCarriageReturn : b);
+    if (b == kCarriageReturn || b == kLineFeed) event.scan_code = kScanEnter;
     return true;
   }
   return false;

@@ -27,9 +27,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen/key_event.h"
+#include "console/input/key_event.h"
 
-namespace console {
+namespace platform::vt {
 
 class KeyDecoder {
  public:
@@ -54,7 +54,7 @@ class KeyDecoder {
   bool Deadline(std::uint64_t& at_ms) const;
 
   bool HasEvents() const { return event_count_ > 0; }
-  bool TakeEvent(KeyEvent& event);
+  bool TakeEvent(console::KeyEvent& event);
 
   // What the terminal answered to the start-up queries.
   bool KeyboardFlagsAnswered() const { return keyboard_flags_answered_; }
@@ -78,7 +78,7 @@ class KeyDecoder {
   void DecodeEnhancedKey(std::uint32_t code, std::uint16_t mods_param, int event_type,
                          std::uint32_t text, std::uint16_t extra);
   void Drain(bool final_chance);
-  void Emit(KeyEvent event);
+  void Emit(console::KeyEvent event);
   std::uint16_t Modifiers(std::uint16_t mods_param) const;
 
   const std::uint8_t* single_byte_input_ = nullptr;
@@ -93,8 +93,8 @@ class KeyDecoder {
   bool discarding_ = false;  // an overlong sequence: drop bytes up to its final byte
   std::uint64_t pending_since_ = 0;
 
-  KeyEvent events_[kMaxEvents];
+  console::KeyEvent events_[kMaxEvents];
   std::size_t event_head_ = 0, event_count_ = 0;
 };
 
-}  // namespace console
+}  // namespace platform::vt

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/input/key_reader.h"
+#include "console/input/line_buffer.h"
+#include "console/input/line_editor.h"
 #include "console/screen/cell_screen.h"
-#include "console/screen/key_reader.h"
-#include "console/screen/line_buffer.h"
-#include "console/screen/line_editor.h"
 #include "support/memory_device.h"
 #include "support/scripted_key_input.h"
 

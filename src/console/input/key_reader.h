@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/screen/key_input.h"
+#include "console/input/key_input.h"
 #include "console/screen/screen.h"
 
 namespace console {

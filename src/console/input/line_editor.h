@@ -1,8 +1,8 @@
 // Line input: one typed line with echo and the editing keys, delivered with CR LF.
 #pragma once
 
-#include "console/screen/key_reader.h"
-#include "console/screen/line_buffer.h"
+#include "console/input/key_reader.h"
+#include "console/input/line_buffer.h"
 #include "console/screen/screen.h"
 
 namespace console {

@@ -22,28 +22,35 @@
 // After the last column is filled, the terminal's cursor is taken as unknown (terminals
 // differ in when they wrap), and the next move is absolute; likewise after the run was
 // stopped and continued, as the shell will have written meanwhile.
+//
+// The host gives the bytes' destination, the terminal's size, the cell forms of its
+// charset and, where the run can be stopped and continued, the count of resumes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "console/screen/cell_device.h"
-#include "platform/posix/charset.h"
+#include "platform/byte_sink.h"
+#include "platform/flushing_buffer.h"
+#include "platform/vt/cp866_forms.h"
 
-namespace console {
+namespace platform::vt {
 
-class TerminalDevice final : public CellDevice {
+class TerminalDevice final : public console::CellDevice {
  public:
-  TerminalDevice(int fd, int rows, int columns, const LocaleCharset& charset);
-  // The size of the terminal behind fd; 24 rows of 80 columns when it reports none.
-  static void QuerySize(int fd, int& rows, int& columns);
+  // `resume_count` (null where the run is never stopped) counts the times the terminal was
+  // taken again after a stop: whenever it changes, the terminal's cursor is unknown.
+  TerminalDevice(ByteSink sink, int rows, int columns, const EncodedForm* cell_forms,
+                 unsigned (*resume_count)() = nullptr);
 
-  Window VisibleWindow() override { return {1, 1, columns_, rows_}; }
-  CellPosition GetCursor() override { return cursor_; }
-  void SetCursor(CellPosition position) override { cursor_ = Clamped(position); }
+  console::Window VisibleWindow() override { return {1, 1, columns_, rows_}; }
+  console::CellPosition GetCursor() override { return cursor_; }
+  void SetCursor(console::CellPosition position) override { cursor_ = Clamped(position); }
   void FillRow(int row, int left, int width) override;
-  void StoreBytes(CellPosition start, const std::uint8_t* bytes, std::size_t count) override;
-  void ScrollUp(const Window& window) override;
+  void StoreBytes(console::CellPosition start, const std::uint8_t* bytes,
+                  std::size_t count) override;
+  void ScrollUp(const console::Window& window) override;
   // The terminal's cursor goes to the layer's cursor; the buffer is written out.
   void Present() override;
 
@@ -52,20 +59,17 @@ class TerminalDevice final : public CellDevice {
   // Moves the terminal's cursor to (column, row) with the shortest sequence available;
   // kAnyColumn when only the row matters.
   void MoveTo(int row, int column);
-  CellPosition Clamped(CellPosition position) const;
-  void Append(const char* bytes, std::size_t size);
-  void Send();
+  console::CellPosition Clamped(console::CellPosition position) const;
+  void Append(const char* bytes, std::size_t size) { out_.Append(bytes, size); }
 
-  int fd_;
   int rows_, columns_;
-  const LocaleCharset* charset_;
-  CellPosition cursor_;          // the layer's cursor
-  CellPosition terminal_;        // the terminal's cursor, when known
-  bool terminal_known_ = false;  // unknown at start and after the last column is filled
-  char buffer_[8192];
-  std::size_t count_ = 0;
-  unsigned resumes_seen_ = 0;  // the session's resume count the cursor was known at
-  bool failed_ = false;        // a failed write ends the output; the program goes on
+  const EncodedForm* cell_forms_;
+  unsigned (*resume_count_)();
+  console::CellPosition cursor_;    // the layer's cursor
+  console::CellPosition terminal_;  // the terminal's cursor, when known
+  bool terminal_known_ = false;     // unknown at start and after the last column is filled
+  unsigned resumes_seen_ = 0;       // the session's resume count the cursor was known at
+  FlushingBuffer<8192> out_;
 };
 
-}  // namespace console
+}  // namespace platform::vt

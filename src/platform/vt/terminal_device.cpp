@@ -1,13 +1,12 @@
-#include "platform/posix/terminal_device.h"
-
-#include <sys/ioctl.h>
+#include "platform/vt/terminal_device.h"
 
 #include <cstring>
 
-#include "platform/posix/terminal_session.h"
-#include "platform/posix/write_all.h"
+namespace platform::vt {
 
-namespace console {
+using console::CellPosition;
+using console::Window;
+
 namespace {
 
 // A short control sequence under construction.
@@ -80,19 +79,13 @@ Sequence Vertical(int from, int to) {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(int fd, int rows, int columns, const LocaleCharset& charset)
-    : fd_(fd), rows_(rows), columns_(columns), charset_(&charset) {}
-
-void TerminalDevice::QuerySize(int fd, int& rows, int& columns) {
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    rows = size.ws_row;
-    columns = size.ws_col;
-  } else {
-    rows = 24;
-    columns = 80;
-  }
-}
+TerminalDevice::TerminalDevice(ByteSink sink, int rows, int columns, const EncodedForm* cell_forms,
+                               unsigned (*resume_count)())
+    : rows_(rows),
+      columns_(columns),
+      cell_forms_(cell_forms),
+      resume_count_(resume_count),
+      out_(sink) {}
 
 CellPosition TerminalDevice::Clamped(CellPosition p) const {
   if (p.column < 1) p.column = 1;
@@ -103,8 +96,8 @@ CellPosition TerminalDevice::Clamped(CellPosition p) const {
 }
 
 void TerminalDevice::MoveTo(int row, int column) {
-  if (resumes_seen_ != TerminalResumeCount()) {
-    resumes_seen_ = TerminalResumeCount();
+  if (resume_count_ != nullptr && resumes_seen_ != resume_count_()) {
+    resumes_seen_ = resume_count_();
     terminal_known_ = false;
   }
   if (terminal_known_ && terminal_.row == row &&
@@ -146,7 +139,7 @@ void TerminalDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, s
     count = static_cast<std::size_t>(columns_ - start.column + 1);
   MoveTo(start.row, start.column);
   for (std::size_t i = 0; i < count; ++i) {
-    const LocaleCharset::Encoded& form = charset_->CellForm(bytes[i]);
+    const EncodedForm& form = cell_forms_[bytes[i]];
     Append(form.bytes, form.size);
   }
   terminal_.column += static_cast<int>(count);
@@ -173,20 +166,7 @@ void TerminalDevice::ScrollUp(const Window& window) {
 
 void TerminalDevice::Present() {
   MoveTo(cursor_.row, cursor_.column);
-  Send();
+  out_.Flush();
 }
 
-void TerminalDevice::Append(const char* bytes, std::size_t size) {
-  if (count_ + size > sizeof buffer_) Send();
-  std::memcpy(buffer_ + count_, bytes, size);
-  count_ += size;
-}
-
-void TerminalDevice::Send() {
-  if (count_ > 0 && !failed_) {
-    failed_ = !platform::WriteAll(fd_, buffer_, count_);
-  }
-  count_ = 0;
-}
-
-}  // namespace console
+}  // namespace platform::vt

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/screen/key_event.h"
+#include "console/input/key_event.h"
 
 namespace console {
 

@@ -1,28 +1,20 @@
-#include "platform/posix/key_decoder.h"
+#include "platform/vt/key_decoder.h"
 
 #include <cstring>
 
 #include "console/control_bytes.h"
 #include "console/cp866.h"
-#include "console/screen/keypad.h"
+#include "console/input/keypad.h"
 
-namespace console {
+namespace platform::vt {
+
+using namespace console;
+
 namespace {
 
-constexpr std::uint16_t kAnyAlt = kLeftAlt | kRightAlt;
-
-// Scan codes of keys that only need to be told apart from the keys line input acts on.
-constexpr std::uint8_t kScanEscape = 1;
-constexpr std::uint8_t kScanBackspace = 14;
-constexpr std::uint8_t kScanKeypadStar = 55;
-constexpr std::uint8_t kScanF1 = 59;  // F1..F10 are 59..68
-constexpr std::uint8_t kScanKeypadMinus = 74;
-constexpr std::uint8_t kScanKeypadPlus = 78;
-constexpr std::uint8_t kScanF11 = 87;
-constexpr std::uint8_t kScanF12 = 88;
-
 // Functional key codes of the progressive keyboard enhancement.
-constexpr std::uint32_t kKeyEscape = 27, kKeyEnter = 13, kKeyTab = 9, kKeyBackspace = 127;
+constexpr std::uint32_t kKeyEscape = kEscape, kKeyEnter = kCarriageReturn, kKeyTab = kTab,
+                        kKeyBackspace = kDelete;
 constexpr std::uint32_t kKeyCapsLock = 57358, kKeyScrollLock = 57359, kKeyNumLock = 57360;
 constexpr std::uint32_t kKeyKeypad0 = 57399;  // ..57408 keypad 9
 // Keypad . / * - + follow one another from 57409 to 57413.
@@ -55,11 +47,11 @@ constexpr FunctionalKey kFunctionalKeys[] = {
     {kKeyNumLock, kVkNumLock, kScanNone, 0, 0},
     {kKeyScrollLock, kVkScrollLock, kScanNone, 0, 0},
     {kKeyEscape, kVkOther, kScanEscape, kEscape, 0},
-    {kKeyEnter, kVkOther, kScanEnter, 13, 0},
-    {kKeyTab, kVkOther, kScanTab, 9, 0},
-    {kKeyBackspace, kVkOther, kScanBackspace, 8, 0},
+    {kKeyEnter, kVkOther, kScanEnter, kCarriageReturn, 0},
+    {kKeyTab, kVkOther, kScanTab, kTab, 0},
+    {kKeyBackspace, kVkOther, kScanBackspace, kBackspace, 0},
     {kKeyKeypadDivide, kVkOther, kScanSlash, '/', kEnhancedKey},
-    {kKeyKeypadEnter, kVkOther, kScanEnter, 13, kEnhancedKey},
+    {kKeyKeypadEnter, kVkOther, kScanEnter, kCarriageReturn, kEnhancedKey},
 };
 
 // The code page 866 byte for a typed character, or 0 when it has none.
@@ -144,10 +136,10 @@ NamedKey TildeKey(std::uint32_t number) {
 
 // The application keypad (SS3 j..y, M, o, X).
 constexpr FinalByteKey kApplicationKeypad[] = {
-    {'M', {kScanEnter, 13, true, true}},         {'o', {kScanSlash, '/', true, true}},
-    {'j', {kScanKeypadStar, '*', false, true}},  {'k', {kScanKeypadPlus, '+', false, true}},
-    {'m', {kScanKeypadMinus, '-', false, true}}, {'l', {kScanDelete, ',', false, true}},
-    {'n', {kScanDelete, '.', false, true}},      {'X', {kScanNone, '=', false, true}},
+    {'M', {kScanEnter, kCarriageReturn, true, true}}, {'o', {kScanSlash, '/', true, true}},
+    {'j', {kScanKeypadStar, '*', false, true}},       {'k', {kScanKeypadPlus, '+', false, true}},
+    {'m', {kScanKeypadMinus, '-', false, true}},      {'l', {kScanDelete, ',', false, true}},
+    {'n', {kScanDelete, '.', false, true}},           {'X', {kScanNone, '=', false, true}},
 };
 
 NamedKey ApplicationKeypadKey(std::uint8_t final_byte) {
@@ -283,13 +275,13 @@ std::size_t KeyDecoder::DecodeOne(const std::uint8_t* data, std::size_t size, bo
     return 1;
   }
   if (b >= 0x80) return DecodeUtf8(data, size, final_chance, extra);
-  if (b == 13) {
-    Emit(Key(kScanEnter, 13, extra));
+  if (b == kCarriageReturn) {
+    Emit(Key(kScanEnter, kCarriageReturn, extra));
   } else if (b == kDelete || b == kBackspace) {
     // Terminals send DEL or BS for Backspace, whatever the erase character says.
-    Emit(Key(kScanBackspace, 8, extra));
-  } else if (b == 9) {
-    Emit(Key(kScanTab, 9, extra));
+    Emit(Key(kScanBackspace, kBackspace, extra));
+  } else if (b == kTab) {
+    Emit(Key(kScanTab, kTab, extra));
   } else if (b != 0) {
     KeyEvent key = KeyEvent::Byte(b);
     key.modifiers = extra;
@@ -390,7 +382,7 @@ void KeyDecoder::DecodeCsi(const Csi& csi, std::uint16_t extra) {
     }
     key = TildeKey(csi.At(0));
   } else if (csi.final_byte == 'Z') {
-    key = {kScanTab, 9, false, true};
+    key = {kScanTab, kTab, false, true};
     extra |= kShift;
   } else {
     key = CursorKeyByFinal(csi.final_byte);
@@ -474,4 +466,4 @@ void KeyDecoder::DecodeEnhancedKey(std::uint32_t code, std::uint16_t mods_param,
   Emit(event);
 }
 
-}  // namespace console
+}  // namespace platform::vt

@@ -1,12 +1,10 @@
-#include "console/screen/key_reader.h"
+#include "console/input/key_reader.h"
 
-#include "console/screen/keypad.h"
+#include "console/control_bytes.h"
+#include "console/input/keypad.h"
 
 namespace console {
 namespace {
-
-constexpr std::uint16_t kAnyAlt = kLeftAlt | kRightAlt;
-constexpr std::uint16_t kAnyCtrl = kLeftCtrl | kRightCtrl;
 
 bool IsModifierKey(std::uint8_t vk) {
   return vk == kVkShift || vk == kVkControl || vk == kVkAlt || vk == kVkCapsLock ||
@@ -59,7 +57,7 @@ bool KeyReader::PollKey() {
         (event.modifiers & kLeftAlt) != 0) {
       pending_two_byte_ = true;
       pending_key_ = ExtendedCode(event.scan_code, event.modifiers);
-    } else if (event.character == 9 && (event.modifiers & kShift) != 0) {
+    } else if (event.character == kTab && (event.modifiers & kShift) != 0) {
       pending_two_byte_ = true;
       pending_key_ = kScanTab;
     } else {

@@ -1,7 +1,7 @@
 // Where keyboard events come from: a terminal, a plain byte stream or a test script.
 #pragma once
 
-#include "console/screen/key_event.h"
+#include "console/input/key_event.h"
 
 namespace console {
 

@@ -1,58 +1,52 @@
 // The bytes the terminal device sends for the screen layer's operations: rows cleared one
 // by one, no reliance on the terminal's deferred wrap, scrolling by a line feed on the
 // bottom row, control bytes shown as glyphs, and no cursor move that is not needed.
-#include "platform/posix/terminal_device.h"
+#include "platform/vt/terminal_device.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "console/screen/cell_screen.h"
-#include "platform/posix/charset.h"
+#include "platform/vt/cp866_forms.h"
 
-namespace console {
+namespace platform::vt {
 namespace {
+
+using console::CellScreen;
 
 class TerminalDeviceBytes : public testing::Test {
  protected:
-  TerminalDeviceBytes() {
-    if (pipe(pipe_) != 0) std::abort();
-    fcntl(pipe_[0], F_SETFL, O_NONBLOCK);
+  // The device of a UTF-8 terminal of rows × columns whose bytes collect in sent_.
+  TerminalDevice Device(int rows, int columns) {
+    const ByteSink sink{[](void* context, const char* data, std::size_t size) {
+                          static_cast<std::string*>(context)->append(data, size);
+                          return true;
+                        },
+                        &sent_};
+    return TerminalDevice(sink, rows, columns, kUtf8CellForms.form);
   }
-  ~TerminalDeviceBytes() override {
-    close(pipe_[0]);
-    close(pipe_[1]);
-  }
-
   // Everything sent since the last call.
-  std::string Sent() {
-    std::string bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipe_[0], buffer, sizeof buffer)) > 0;)
-      bytes.append(buffer, static_cast<std::size_t>(n));
-    return bytes;
-  }
+  std::string Sent() { return std::exchange(sent_, std::string()); }
   void Place(CellScreen& screen, const std::string& bytes) {
     screen.BeginPlacing();
     screen.PlaceBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     screen.EndPlacing();
   }
 
-  int pipe_[2];
-  LocaleCharset charset_;  // UTF-8
+  std::string sent_;
 };
 
 TEST_F(TerminalDeviceBytes, ClrScrClearsRowByRowAndHomesTheCursor) {
-  TerminalDevice device(pipe_[1], 3, 4, charset_);
+  TerminalDevice device = Device(3, 4);
   CellScreen screen(device);
   screen.ClrScr();
   EXPECT_EQ(Sent(), "\x1b[H\x1b[2K\n\x1b[2K\n\x1b[2K\x1b[H");
 }
 
 TEST_F(TerminalDeviceBytes, PositionsExplicitlyAfterTheLastColumn) {
-  TerminalDevice device(pipe_[1], 3, 4, charset_);
+  TerminalDevice device = Device(3, 4);
   CellScreen screen(device);
   screen.ClrScr();
   Sent();
@@ -61,7 +55,7 @@ TEST_F(TerminalDeviceBytes, PositionsExplicitlyAfterTheLastColumn) {
 }
 
 TEST_F(TerminalDeviceBytes, ScrollsWithALineFeedOnTheBottomRow) {
-  TerminalDevice device(pipe_[1], 2, 4, charset_);
+  TerminalDevice device = Device(2, 4);
   CellScreen screen(device);
   screen.ClrScr();
   Sent();
@@ -73,7 +67,7 @@ TEST_F(TerminalDeviceBytes, ScrollsWithALineFeedOnTheBottomRow) {
 }
 
 TEST_F(TerminalDeviceBytes, ControlBytesAreShownAsGlyphs) {
-  TerminalDevice device(pipe_[1], 2, 10, charset_);
+  TerminalDevice device = Device(2, 10);
   CellScreen screen(device);
   screen.ClrScr();
   Sent();
@@ -82,7 +76,7 @@ TEST_F(TerminalDeviceBytes, ControlBytesAreShownAsGlyphs) {
 }
 
 TEST_F(TerminalDeviceBytes, RubOutEchoMovesByBackspaces) {
-  TerminalDevice device(pipe_[1], 2, 10, charset_);
+  TerminalDevice device = Device(2, 10);
   CellScreen screen(device);
   screen.ClrScr();
   Sent();
@@ -95,4 +89,4 @@ TEST_F(TerminalDeviceBytes, RubOutEchoMovesByBackspaces) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace platform::vt

@@ -1,5 +1,5 @@
 // The terminal key decoder: byte sequences and their arrival times in, keyboard events out.
-#include "platform/posix/key_decoder.h"
+#include "platform/vt/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "console/screen/key_reader.h"
+#include "console/control_bytes.h"
+#include "console/input/key_reader.h"
 
-namespace console {
+namespace platform::vt {
 namespace {
+
+using namespace console;
 
 constexpr std::uint16_t kEnh = kEnhancedKey;
 
@@ -75,12 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, LegacySequences,
     testing::Values(
         Case{"PlainLetter", "a", {Press(0, 'a')}},
-        Case{"CarriageReturnIsEnter", "\r", {Press(kScanEnter, 13)}},
-        Case{"LineFeedIsTypedByte", "\n", {Press(0, 10)}},
+        Case{"CarriageReturnIsEnter", "\r", {Press(kScanEnter, kCarriageReturn)}},
+        Case{"LineFeedIsTypedByte", "\n", {Press(0, kLineFeed)}},
         // Terminals differ in what Backspace sends; stty erase does not decide it.
-        Case{"DelAndBsAreBackspace", "\x7f\x08", {Press(14, 8), Press(14, 8)}},
-        Case{"Tab", "\t", {Press(kScanTab, 9)}},
-        Case{"CtrlSAndCtrlZAreBytes", "\x13\x1a", {Press(0, 19), Press(0, 26)}},
+        Case{"DelAndBsAreBackspace",
+             "\x7f\x08",
+             {Press(kScanBackspace, kBackspace), Press(kScanBackspace, kBackspace)}},
+        Case{"Tab", "\t", {Press(kScanTab, kTab)}},
+        Case{"CtrlSAndCtrlZAreBytes", "\x13\x1a", {Press(0, kCtrlS), Press(0, kCtrlZ)}},
         Case{"NulIgnored", std::string("\0", 1), {}},
         Case{"CsiCursorKeys",
              "\x1b[D\x1b[C\x1b[H\x1b[F",
@@ -99,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
              {Press(kScanUp, 0, kEnh), Press(kScanDown, 0, kEnh), Press(kScanPageUp, 0, kEnh),
               Press(kScanPageDown, 0, kEnh), Press(kScanInsert, 0, kEnh),
               Press(kScanDelete, 0, kEnh)}},
-        Case{"FunctionKeys", "\x1bOP\x1b[15~\x1b[24~", {Press(59, 0), Press(63, 0), Press(88, 0)}},
+        Case{"FunctionKeys",
+             "\x1bOP\x1b[15~\x1b[24~",
+             {Press(kScanF1, 0), Press(kScanF1 + 4, 0), Press(kScanF12, 0)}},
         Case{"CtrlLeft", "\x1b[1;5D", {Press(kScanLeft, 0, kEnh | kLeftCtrl)}},
         Case{"ShiftHome", "\x1b[1;2H", {Press(kScanHome, 0, kEnh | kShift)}},
         // No release events here: Alt with a keypad position must not start a composition.
@@ -107,17 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EscPrefixedAltLeft", "\x1b\x1b[D", {Press(0, 0, kEnh | kLeftAlt)}},
         Case{"KeypadEnterAndSlash",
              "\x1bOM\x1bOo",
-             {Press(kScanEnter, 13, kEnh), Press(kScanSlash, '/', kEnh)}},
+             {Press(kScanEnter, kCarriageReturn, kEnh), Press(kScanSlash, '/', kEnh)}},
         Case{"ApplicationKeypadDigits",
              "\x1bOw\x1bOp",
              {Press(kScanHome, '7'), Press(kScanInsert, '0')}},
         Case{"ApplicationKeypadOperatorsAndPoint",
              "\x1bOj\x1bOk\x1bOm\x1bOn",
-             {Press(55, '*'), Press(78, '+'), Press(74, '-'), Press(kScanDelete, '.')}},
-        Case{"ShiftTab", "\x1b[Z", {Press(kScanTab, 9, kShift)}},
+             {Press(kScanKeypadStar, '*'), Press(kScanKeypadPlus, '+'),
+              Press(kScanKeypadMinus, '-'), Press(kScanDelete, '.')}},
+        Case{"ShiftTab", "\x1b[Z", {Press(kScanTab, kTab, kShift)}},
         Case{"AltLetter", "\x1bx", {Press(0, 'x', kLeftAlt)}},
-        Case{"AltBackspace", "\x1b\x7f", {Press(14, 8, kLeftAlt)}},
-        Case{"ModifyOtherKeys", "\x1b[27;5;115~", {Press(0, 19, kLeftCtrl)}},
+        Case{"AltBackspace", "\x1b\x7f", {Press(kScanBackspace, kBackspace, kLeftAlt)}},
+        Case{"ModifyOtherKeys", "\x1b[27;5;115~", {Press(0, kCtrlS, kLeftCtrl)}},
         Case{"CyrillicToCodePage866", "дЁя", {Press(0, 0xA4), Press(0, 0xF0), Press(0, 0xEF)}},
         Case{"CharacterOutsideCodePageIgnored", "€☺x", {Press(0, 'x')}},
         Case{"InvalidUtf8Ignored",
@@ -149,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RepeatIsAPress", "\x1b[49;1:2;49u", {Press(0, '1')}},
         Case{"FunctionalKeys",
              "\x1b[27u\x1b[13u\x1b[127u\x1b[9u",
-             {Press(1, 27), Press(kScanEnter, 13), Press(14, 8), Press(kScanTab, 9)}},
+             {Press(kScanEscape, kEscape), Press(kScanEnter, kCarriageReturn),
+              Press(kScanBackspace, kBackspace), Press(kScanTab, kTab)}},
         Case{"AltPressAndRelease",
              "\x1b[57443;3u\x1b[57443;1:3u",
              {Press(0, 0, kLeftAlt, kVkAlt), Release(0, 0, 0, kVkAlt)}},
@@ -161,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
              {Press(kScanLeft, 0), Press(kScanHome, 0)}},
         Case{"KeypadEnterAndDivide",
              "\x1b[57414u\x1b[57410;;47u",
-             {Press(kScanEnter, 13, kEnh), Press(kScanSlash, '/', kEnh)}},
+             {Press(kScanEnter, kCarriageReturn, kEnh), Press(kScanSlash, '/', kEnh)}},
         Case{"CtrlLetterGivesControlByte", "\x1b[99;5u", {Press(0, 3, kLeftCtrl)}},
         // Release events are reported here, so Alt with a keypad position keeps its code.
         Case{"AltLeftKeepsScanCode",
@@ -185,7 +194,7 @@ TEST(EscapeTimeout, LoneEscSettlesExactlyAtTheThreshold) {
   decoder.Tick(100 + KeyDecoder::kEscapeTimeoutMs - 1);
   EXPECT_FALSE(decoder.HasEvents());
   decoder.Tick(100 + KeyDecoder::kEscapeTimeoutMs);
-  EXPECT_EQ(DescribeAll(TakeAll(decoder)), DescribeAll({Press(1, 27)}));
+  EXPECT_EQ(DescribeAll(TakeAll(decoder)), DescribeAll({Press(kScanEscape, kEscape)}));
   EXPECT_FALSE(decoder.Deadline(deadline));
 }
 
@@ -200,7 +209,8 @@ TEST(EscapeTimeout, ByteAtTheThresholdFollowsAnEsc) {
   KeyDecoder decoder;
   Feed(decoder, "\x1b", 0);
   Feed(decoder, "x", KeyDecoder::kEscapeTimeoutMs);
-  EXPECT_EQ(DescribeAll(TakeAll(decoder)), DescribeAll({Press(1, 27), Press(0, 'x')}));
+  EXPECT_EQ(DescribeAll(TakeAll(decoder)),
+            DescribeAll({Press(kScanEscape, kEscape), Press(0, 'x')}));
 }
 
 TEST(EscapeTimeout, SequenceSplitAcrossReadsIsOneKey) {
@@ -224,7 +234,8 @@ TEST(EscapeTimeout, TwoLoneEscapes) {
   KeyDecoder decoder;
   Feed(decoder, "\x1b\x1b", 0);
   decoder.Tick(KeyDecoder::kEscapeTimeoutMs);
-  EXPECT_EQ(DescribeAll(TakeAll(decoder)), DescribeAll({Press(1, 27), Press(1, 27)}));
+  EXPECT_EQ(DescribeAll(TakeAll(decoder)),
+            DescribeAll({Press(kScanEscape, kEscape), Press(kScanEscape, kEscape)}));
 }
 
 // In a single-byte locale charset each typed byte beyond ASCII goes through the table;
@@ -293,4 +304,4 @@ TEST(AltComposition, NotOfferedWithoutReleaseEvents) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace platform::vt

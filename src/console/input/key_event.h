@@ -17,6 +17,8 @@ enum KeyModifier : std::uint16_t {
   kShift = 0x0010,
   kEnhancedKey = 0x0100,  // separate cursor/editing block, keypad Enter and keypad /
 };
+inline constexpr std::uint16_t kAnyAlt = kLeftAlt | kRightAlt;
+inline constexpr std::uint16_t kAnyCtrl = kLeftCtrl | kRightCtrl;
 
 // Virtual keys that line input must recognise by themselves.
 enum VirtualKey : std::uint8_t {
@@ -29,12 +31,19 @@ enum VirtualKey : std::uint8_t {
   kVkScrollLock = 0x91,
 };
 
-// PC keyboard scan codes that line input acts on.
+// PC keyboard scan codes: those that line input acts on, and those of keys that only need
+// to be told apart from them.
 enum ScanCode : std::uint8_t {
   kScanNone = 0,
+  kScanEscape = 1,
+  kScanBackspace = 14,
+  kScanTab = 15,
   kScanEnter = 28,
   kScanSlash = 53,
-  kScanTab = 15,
+  kScanKeypadStar = 55,
+  kScanF1 = 59,  // F1..F10 are 59..68
+  kScanKeypadMinus = 74,
+  kScanKeypadPlus = 78,
   kScanHome = 71,      // keypad 7
   kScanUp = 72,        // keypad 8
   kScanPageUp = 73,    // keypad 9
@@ -46,6 +55,8 @@ enum ScanCode : std::uint8_t {
   kScanPageDown = 81,  // keypad 3
   kScanInsert = 82,    // keypad 0
   kScanDelete = 83,    // keypad .
+  kScanF11 = 87,
+  kScanF12 = 88,
 };
 
 struct KeyEvent {
