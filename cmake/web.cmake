@@ -4,21 +4,15 @@ set(NEWTON_PLATFORM_SOURCES
   src/platform/web/fault_handler.cpp
   src/platform/web/frame_builtins.cpp
   src/platform/web/main_routine_call.cpp
-  src/platform/web/posix_device_support.cpp
   src/platform/web/process_services.cpp
   src/platform/web/standard_console.cpp
   src/platform/web/web_key_input.cpp
-  src/platform/posix/charset.cpp
-  src/platform/posix/key_decoder.cpp
-  src/platform/posix/stream_screen.cpp
-  src/platform/posix/terminal_device.cpp)
+  ${NEWTON_VT_SOURCES})
 
 # Debug information in every object: the shipped module has it stripped, with its code
 # unchanged, so that the report's module offsets resolve against the -g module beside it.
 target_compile_options(newton_flags INTERFACE -g
   -include ${CMAKE_SOURCE_DIR}/src/platform/web/frame_builtins.h)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/posix/terminal_device.cpp
-  PROPERTIES COMPILE_DEFINITIONS "TIOCGWINSZ=0x5413;__NEED_struct_winsize")
 
 # The stack first, below the data: a stack run past its end leaves the memory (a trap the
 # host maps to 202) instead of overwriting data.

@@ -3,7 +3,7 @@
 #include "platform/process_services.h"
 #include "platform/web/wasi_calls.h"
 
-namespace console {
+namespace platform::web {
 namespace {
 
 constexpr std::uint8_t kSignalInterrupt = 2;
@@ -13,17 +13,17 @@ constexpr std::size_t kReadSize = 128;
 
 std::uint64_t MonotonicMilliseconds() {
   std::uint64_t ns = 0;
-  platform::web::wasi::clock_time_get(platform::web::wasi::kClockMonotonic, 1'000'000, &ns);
+  wasi::clock_time_get(wasi::kClockMonotonic, 1'000'000, &ns);
   return ns / 1'000'000u;
 }
 
 }  // namespace
 
-bool WebKeyInput::TakeEvent(KeyEvent& event) {
-  constexpr std::uint16_t kAnyCtrl = kLeftCtrl | kRightCtrl;
+bool WebKeyInput::TakeEvent(console::KeyEvent& event) {
+  constexpr std::uint16_t kAnyCtrl = console::kLeftCtrl | console::kRightCtrl;
   while (decoder_.TakeEvent(event)) {
     if (event.pressed && (event.modifiers & kAnyCtrl) != 0 && event.character == kCtrlC) {
-      platform::web::wasi::proc_raise(kSignalInterrupt);
+      wasi::proc_raise(kSignalInterrupt);
       continue;
     }
     return true;
@@ -52,7 +52,7 @@ bool WebKeyInput::WaitForEvents() {
 }
 
 bool WebKeyInput::WaitReadable(const std::uint64_t* timeout_ms) {
-  using namespace platform::web::wasi;
+  using namespace wasi;
   Subscription subscriptions[2] = {};
   subscriptions[0].tag = kEventFdRead;
   subscriptions[0].u.fd_read.fd = 0;
@@ -71,11 +71,10 @@ bool WebKeyInput::WaitReadable(const std::uint64_t* timeout_ms) {
 // Reads what has arrived; false when nothing had (the clock ran out instead).
 bool WebKeyInput::ReadAvailable() {
   std::uint8_t bytes[kReadSize];
-  const std::size_t n =
-      platform::ReadFromHandle(platform::StandardHandle::kInput, bytes, sizeof bytes);
+  const std::size_t n = ReadFromHandle(StandardHandle::kInput, bytes, sizeof bytes);
   if (n == 0) return false;
   decoder_.Feed(bytes, n, MonotonicMilliseconds());
   return true;
 }
 
-}  // namespace console
+}  // namespace platform::web

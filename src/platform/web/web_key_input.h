@@ -10,16 +10,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen/key_input.h"
-#include "platform/posix/key_decoder.h"
+#include "console/input/key_input.h"
+#include "platform/vt/key_decoder.h"
 
-namespace console {
+namespace platform::web {
 
-class WebKeyInput final : public KeyInput {
+class WebKeyInput final : public console::KeyInput {
  public:
   WebKeyInput() { decoder_.SetEnhancedKeyboard(true); }
 
-  bool TakeEvent(KeyEvent& event) override;
+  bool TakeEvent(console::KeyEvent& event) override;
   bool WaitForEvents() override;
 
  private:
@@ -28,8 +28,8 @@ class WebKeyInput final : public KeyInput {
   bool WaitReadable(const std::uint64_t* timeout_ms);
   bool ReadAvailable();
 
-  KeyDecoder decoder_;
+  vt::KeyDecoder decoder_;
   bool ended_ = false;
 };
 
-}  // namespace console
+}  // namespace platform::web
