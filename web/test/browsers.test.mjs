@@ -46,6 +46,7 @@ for (const { name, launch } of kBrowsers) {
     // Opens the page and waits for the first prompt (or `prompt`).
     async function open(query = '', prompt = 'x  =') {
       const page = await browser.newPage();
+      await page.setViewport({ width: 900, height: 1000 }); // the whole page in a screenshot
       await page.goto(`${origin}/${query}`, { timeout: kWaitMs });
       await waitForScreen(page, (text, p) => text.includes(p), prompt);
       return page;
