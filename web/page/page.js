@@ -37,8 +37,9 @@ const screenReader = document.getElementById('screen-reader');
 
 let running = false;
 let lastExitCode = null;
-const io = new TerminalIo((bytes) => terminal.write(bytes));
-const pushInput = (text) => io.push(new TextEncoder().encode(text));
+// Each run has streams of its own: a run left behind by restart() neither draws nor gets keys.
+let io = null;
+const pushInput = (text) => io?.push(new TextEncoder().encode(text));
 
 function describeEnd(result) {
   if (result.signal === 2) return `Прервано (Ctrl+C) / Interrupted: exit code ${result.exitCode}`;
@@ -48,22 +49,28 @@ function describeEnd(result) {
 async function run() {
   running = true;
   lastExitCode = null;
-  io.clear();
+  const current = new TerminalIo((bytes) => {
+    if (io === current) terminal.write(bytes);
+  });
+  io = current;
+  delete document.body.dataset.exitCode;
   terminal.reset();
   status.textContent = '';
   runAgain.hidden = true;
   terminal.focus();
   let result;
   try {
-    result = await runModule({ module: await compiled, io, mode });
+    result = await runModule({ module: await compiled, io: current, mode });
   } catch (error) {
     result = { exitCode: 255, signal: 0 };
     status.textContent = `${error}`;
   }
+  if (io !== current) return; // restarted meanwhile
   running = false;
-  lastExitCode = result.exitCode;
   // The terminal's output is drawn asynchronously: the end is told once it is on screen.
   terminal.write('', () => {
+    if (io !== current) return;
+    lastExitCode = result.exitCode;
     status.textContent = describeEnd(result);
     runAgain.hidden = false;
     document.body.dataset.exitCode = String(result.exitCode);
@@ -105,7 +112,9 @@ window.newtonCalc = {
     return rows.join('\n');
   },
   exitCode: () => lastExitCode,
-  restart: () => run(),
+  restart() {
+    run();
+  },
   waitMode: mode,
 };
 

@@ -39,7 +39,12 @@ for (const { name, launch } of kBrowsers) {
   describe(name, { skip, timeout: 240000 }, () => {
     let browser;
     before(async () => {
-      browser = await puppeteer.launch({ headless: true, timeout: 60000, ...launch });
+      browser = await puppeteer.launch({
+        headless: true,
+        timeout: 60000,
+        protocolTimeout: 30000,
+        ...launch,
+      });
     });
     after(() => browser?.close());
 
@@ -189,6 +194,12 @@ for (const { name, launch } of kBrowsers) {
       assert.equal(await waitForExit(page), 106);
       await page.keyboard.press(mainEnter); // Enter after the end runs again too
       await waitForScreen(page, (t) => t.startsWith('Введите') && !t.includes('Runtime'));
+      // restart() in the middle of a run: the new run alone draws and takes keys.
+      await page.keyboard.type('77');
+      await page.evaluate(() => window.newtonCalc.restart());
+      await waitForScreen(page, (t) => t.includes('x  =') && !t.includes('77'));
+      await typeLine(page, '1e400');
+      assert.equal(await waitForExit(page), 205);
       await page.close();
     });
 
