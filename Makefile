@@ -50,6 +50,10 @@ test: test-requirements
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The variant suites leave out the tests labelled build (they configure and build the
+# project once more, which `make test` already checks): the rest is what a variant changes.
+VARIANT_CTEST = --label-exclude build
+
 # x86-64 on the software 80-bit arithmetic (the one other processors use), beside the x87 build.
 SOFT_BUILD ?= build-soft
 soft:
@@ -59,7 +63,7 @@ soft:
 test-soft: test-requirements
 	@$(call configure,-DNEWTON_SOFT_ARITHMETIC=ON -DNEWTON_TESTS=ON,$(SOFT_BUILD))
 	cmake --build $(SOFT_BUILD) -j $(JOBS)
-	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS) $(VARIANT_CTEST)
 
 # aarch64 Linux, cross-built (g++-aarch64-linux-gnu); its tests run under qemu-aarch64.
 AARCH64_BUILD ?= build-aarch64
@@ -71,7 +75,7 @@ aarch64:
 test-aarch64:
 	@$(call configure,$(AARCH64_TOOLCHAIN) -DNEWTON_TESTS=ON,$(AARCH64_BUILD))
 	cmake --build $(AARCH64_BUILD) -j $(JOBS)
-	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS) $(VARIANT_CTEST)
 
 # The benchmarks, then the whole-process figure against a minimal C program.
 bench:
@@ -103,8 +107,10 @@ fuzz-long:
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# Every build tree these targets make: the ones named above and any other build-* folder.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(sort $(BUILD) $(SOFT_BUILD) $(AARCH64_BUILD) $(WINDOWS_BUILD) $(BENCH_BUILD) \
+	  $(FUZZ_BUILD) $(wildcard build-*))
 
 # The 32-bit Windows console program (build-windows/newton-calc.exe), and its tests under
 # wine. Needs g++-mingw-w64-i686, wine and wine32 (and xvfb, xdotool, tmux for the console
@@ -122,6 +128,7 @@ windows: $(WINDOWS_BUILD)/CMakeCache.txt
 
 # The Linux calculator too: the Windows transcripts are compared with its own.
 test-windows: $(WINDOWS_BUILD)/CMakeCache.txt build
+	cmake -S . -B $(WINDOWS_BUILD) -DNEWTON_LINUX_PROGRAM=$(abspath $(BUILD))/newton-calc >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 

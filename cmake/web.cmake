@@ -1,8 +1,8 @@
 # The web platform: its sources, and the link of a module for the page and the node runner.
 set(NEWTON_PLATFORM_SOURCES
+  src/platform/web/call_chain.cpp
   src/platform/web/captured_stack.cpp
   src/platform/web/fault_handler.cpp
-  src/platform/web/frame_builtins.cpp
   src/platform/web/main_routine_call.cpp
   src/platform/web/process_services.cpp
   src/platform/web/standard_console.cpp
@@ -11,8 +11,7 @@ set(NEWTON_PLATFORM_SOURCES
 
 # Debug information in every object: the shipped module has it stripped, with its code
 # unchanged, so that the report's module offsets resolve against the -g module beside it.
-target_compile_options(newton_flags INTERFACE -g
-  -include ${CMAKE_SOURCE_DIR}/src/platform/web/frame_builtins.h)
+target_compile_options(newton_flags INTERFACE -g)
 
 # The stack first, below the data: a stack run past its end leaves the memory (a trap the
 # host maps to 202) instead of overwriting data.

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "arith/floating_point_settings.h"
 #include "console/text/number_parse.h"
 #include "console/text/real_format.h"
-#include "failure/floating_point.h"
 #include "fuzz_check.h"
 #include "real.h"
 
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  failure::LoadFloatingPointSettings();
+  arith::LoadFloatingPointSettings();
   console::FormatReal(value, out);
   fuzz_support::LoadDefaultFloatingPoint();
   const std::string text(out, kWidth);
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::fabs(parsed.value) > std::numeric_limits<double>::max()) return 0;
   const Real stored = StoreReal(parsed.value);
   char again[kWidth];
-  failure::LoadFloatingPointSettings();
+  arith::LoadFloatingPointSettings();
   console::FormatReal(stored, again);
   fuzz_support::LoadDefaultFloatingPoint();
   FUZZ_CHECK(std::memcmp(again, out, kWidth) == 0 || IsPowerOfTenBelowOneException(out, again),

@@ -26,15 +26,15 @@ SoftBits OperandAt(const std::uint8_t* bytes) {
 
 void CheckSame(const char* what, SoftBits a, SoftBits b, const soft::Outcome& soft_result,
                const soft::Outcome& x87) {
-  FUZZ_CHECK(soft_result.fault == x87.fault && (x87.fault != 0 || soft_result.value == x87.value),
-             "%04X:%016llX %s %04X:%016llX: soft %04X:%016llX fault %d, x87 %04X:%016llX fault %d",
+  FUZZ_CHECK(soft_result.flags == x87.flags && (x87.flags != 0 || soft_result.value == x87.value),
+             "%04X:%016llX %s %04X:%016llX: soft %04X:%016llX flags %u, x87 %04X:%016llX flags %u",
              static_cast<unsigned>(a.sign_exponent), static_cast<unsigned long long>(a.significand),
              what, static_cast<unsigned>(b.sign_exponent),
              static_cast<unsigned long long>(b.significand),
              static_cast<unsigned>(soft_result.value.sign_exponent),
-             static_cast<unsigned long long>(soft_result.value.significand), soft_result.fault,
+             static_cast<unsigned long long>(soft_result.value.significand), soft_result.flags,
              static_cast<unsigned>(x87.value.sign_exponent),
-             static_cast<unsigned long long>(x87.value.significand), x87.fault);
+             static_cast<unsigned long long>(x87.value.significand), x87.flags);
 }
 
 template <typename T>
@@ -47,10 +47,10 @@ void CheckSameValue(const char* what, SoftBits a, const soft::ValueOutcome<T>& s
   } else {
     same_value = soft_result.value == x87.value;
   }
-  FUZZ_CHECK(soft_result.fault == x87.fault && (x87.fault != 0 || same_value),
-             "%s %04X:%016llX: soft fault %d, x87 fault %d", what,
+  FUZZ_CHECK(soft_result.flags == x87.flags && (x87.flags != 0 || same_value),
+             "%s %04X:%016llX: soft flags %u, x87 flags %u", what,
              static_cast<unsigned>(a.sign_exponent), static_cast<unsigned long long>(a.significand),
-             soft_result.fault, x87.fault);
+             soft_result.flags, x87.flags);
 }
 
 }  // namespace
@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4: {
       const auto ordered = soft::Compare(a, b, true);
       const auto quiet = soft::Compare(a, b, false);
-      CheckSameValue<bool>("<", a, {ordered.value == soft::Ordering::kLess, ordered.fault},
+      CheckSameValue<bool>("<", a, {ordered.value == soft::Ordering::kLess, ordered.flags},
                            x87_reference::Less(a, b));
-      CheckSameValue<bool>("==", a, {quiet.value == soft::Ordering::kEqual, quiet.fault},
+      CheckSameValue<bool>("==", a, {quiet.value == soft::Ordering::kEqual, quiet.flags},
                            x87_reference::Equal(a, b));
       break;
     }

@@ -1,9 +1,9 @@
 // Start-up: the standard handles, the fault handler, the floating-point settings, the report
 // stream and the console binding, in that order; then the dialogue, which ends the process
 // itself.
+#include "arith/floating_point_settings.h"
 #include "dialogue/dialogue.h"
 #include "failure/console_result.h"
-#include "failure/floating_point.h"
 #include "failure/report.h"
 #include "platform/console_binding.h"
 #include "platform/fault_handler.h"
@@ -13,7 +13,7 @@
 int main() {
   platform::PrepareStandardHandles();
   platform::InstallFaultHandler();
-  failure::LoadFloatingPointSettings();
+  arith::LoadFloatingPointSettings();
   PendingConsoleResult = 0;
   failure::OpenReportStream();
   platform::BindStandardConsole();

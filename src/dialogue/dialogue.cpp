@@ -5,6 +5,7 @@
 #include "console/text/text_io.h"
 #include "dialogue/result_table.h"
 #include "dialogue/variables.h"
+#include "failure/checks.h"
 #include "failure/runtime_error.h"
 #include "solver/newton.h"
 

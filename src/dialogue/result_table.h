@@ -3,7 +3,7 @@
 
 #include "console/text/text_io.h"
 #include "dialogue/variables.h"
-#include "failure/runtime_error.h"
+#include "failure/checks.h"
 #include "solver/extended_math.h"
 
 // Part of the main routine's body (inlined, so faults and checks are located there).

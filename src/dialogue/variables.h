@@ -1,7 +1,7 @@
 // The module-level variables of the dialogue, all zero when the program starts.
 #pragma once
 
-#include "failure/runtime_error.h"
+#include "failure/checks.h"
 #include "real.h"
 
 // The table of the y values, slots 1 to 10; every access checks its index.

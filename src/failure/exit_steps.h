@@ -31,4 +31,14 @@ inline constexpr std::size_t kExitStepCapacity = 8;
 // nothing, so a binding that runs more than once registers once. False when full.
 bool RegisterExitStep(ExitStage stage, ExitStep step);
 
+// The failure layer's own use (runtime_error.cpp). Runs the exit steps not yet begun, the
+// report from the failure record (failure/runtime_error.h) among them, and returns: the
+// caller then ends the process. Entered again, by a fault inside a step, it goes on with
+// the next step.
+void RunExitSteps();
+// Whether the exit steps have begun since the start or the last reset.
+bool ExitStepsBegun();
+// Forgets the progress of the exit steps (for in-process harnesses); registered steps stay.
+void ResetExitSteps();
+
 }  // namespace failure

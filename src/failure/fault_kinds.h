@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "arith/arithmetic_fault.h"
+
 namespace failure {
 
 enum class FaultKind {
@@ -60,12 +62,19 @@ inline constexpr FaultRow kFaultTable[] = {
 
 }  // namespace fault_kinds_detail
 
-// A constant expression, so that code raising these errors itself (the software
-// arithmetic) takes its numbers from this one table.
 constexpr FaultMapping MapFault(FaultKind kind) {
   for (const fault_kinds_detail::FaultRow& row : fault_kinds_detail::kFaultTable)
     if (row.kind == kind) return row.mapping;
   return {255, true};
+}
+
+// The fault that raised exception flags of the 80-bit arithmetic stand for, the most severe
+// first, as the x87 orders its unmasked exceptions.
+constexpr FaultKind KindOfArithmeticFlags(arith::ExceptionFlags flags) {
+  if (flags & arith::kFlagInvalid) return FaultKind::kFloatInvalidOperation;
+  if (flags & arith::kFlagZeroDivide) return FaultKind::kFloatDivideByZero;
+  if (flags & arith::kFlagOverflow) return FaultKind::kFloatOverflow;
+  return FaultKind::kOtherError;
 }
 
 }  // namespace failure

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "failure/console_result.h"
+#include "platform/call_chain.h"
 #include "platform/flushing_buffer.h"
 #include "platform/process_services.h"
 
@@ -29,14 +30,6 @@ struct ReportStream {
   bool on_device = false;
 };
 constinit ReportStream stream;  // zero-filled at load: no start-up code
-
-// The stack's extent: frames outside it are not followed. Asked for only when a report is
-// written, so that a run without an error does not pay for it.
-platform::StackBounds stack;
-
-void FindStackBounds() {
-  if (stack.high == 0) stack = platform::CurrentStackBounds();
-}
 
 bool StandardOutputIsDevice() {
   return platform::IsCharacterDevice(platform::StandardHandle::kOutput);
@@ -71,23 +64,15 @@ void PutLocationLine(std::uintptr_t location) {
   PutLineEnd();
 }
 
-__attribute__((no_sanitize_address)) bool FrameReadable(std::uintptr_t frame) {
-  if (frame % alignof(std::uintptr_t) != 0) return false;
-  if (stack.high == 0) return frame != 0;
-  return frame >= stack.low && frame + 2 * sizeof(std::uintptr_t) <= stack.high;
-}
-
-// Follows the frame links from `frame` towards the callers, one line per return location.
-__attribute__((no_sanitize_address)) void WalkTrace(void* frame) {
+// Follows the frames from `frame` towards the callers, one line per return location.
+void WalkTrace(std::uintptr_t frame) {
   const int limit = OnDevice() ? TraceLimitOnDevice : TraceLimit;
-  auto current = reinterpret_cast<std::uintptr_t>(frame);
+  std::uintptr_t current = frame;
   std::uintptr_t previous = current - 1;
   int count = 0;
   while (current > previous) {
-    if (!FrameReadable(current)) break;  // an unreadable frame ends the walk
-    const auto* links = reinterpret_cast<const std::uintptr_t*>(current);
-    const std::uintptr_t caller_frame = links[0];
-    const std::uintptr_t return_location = links[1];
+    std::uintptr_t return_location = 0, caller_frame = 0;
+    if (!platform::ReadFrame(current, return_location, caller_frame)) break;  // ends the walk
     if (return_location == 0) break;
     PutLocationLine(return_location);
     if (caller_frame == 0) break;
@@ -113,7 +98,7 @@ void OpenReportStream() {
   stream.device_known = false;
 }
 
-void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame) {
+void WriteReport(std::uint16_t number, std::uintptr_t location, std::uintptr_t frame) {
   WriteReportHead(number, location);
   WriteReportTrace(frame);
   EndReport();
@@ -141,8 +126,7 @@ void WriteReportHead(std::uint16_t number, std::uintptr_t location) {
   PutLocationLine(location);
 }
 
-void WriteReportTrace(void* frame) {
-  FindStackBounds();
+void WriteReportTrace(std::uintptr_t frame) {
   WalkTrace(frame);
 }
 

@@ -16,14 +16,15 @@ void FormatReturnLocation(std::uintptr_t location, char out[11]);
 void OpenReportStream();
 
 // Writes the whole report: WriteReportHead, WriteReportTrace and EndReport.
-void WriteReport(std::uint16_t number, std::uintptr_t location, void* frame);
+void WriteReport(std::uint16_t number, std::uintptr_t location, std::uintptr_t frame);
 
 // The report in its three parts, each line ending CR LF. The exit steps run them as steps
 // of their own, so that a fault in the trace walk still leaves the closing empty line.
 // "Runtime error N at $HHHHHHHH" and the location again.
 void WriteReportHead(std::uint16_t number, std::uintptr_t location);
-// The return locations of the trace walked from `frame`, never leaving the thread's stack.
-void WriteReportTrace(void* frame);
+// The return locations of the trace walked from `frame` (platform/call_chain.h), never
+// leaving the thread's stack.
+void WriteReportTrace(std::uintptr_t frame);
 // The closing empty line.
 void EndReport();
 

@@ -1,4 +1,4 @@
-// Run-time errors and the exit steps: the one way the program ends, normally or not.
+// Run-time errors and the normal end: the one way the program ends, normally or not.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@ namespace failure {
 struct FailureRecord {
   std::uint16_t ErrorNumber = 0;
   std::uintptr_t ErrorLocation = 0;  // null: no report
-  void* ErrorFrame = nullptr;
+  std::uintptr_t ErrorFrame = 0;     // a frame reference of platform/call_chain.h
   std::int32_t ProcessExitCode = 0;
 };
 const FailureRecord& Failure();
@@ -17,14 +17,15 @@ const FailureRecord& Failure();
 // Records the error, runs the exit steps (failure/exit_steps.h) and ends the process with
 // the number's low 8 bits as exit code. Raised again while the exit steps run (a fault
 // inside one of them), it records nothing: the exit steps go on with the next step.
-[[noreturn]] void RaiseRunTimeError(std::uint16_t number, std::uintptr_t location, void* frame);
+[[noreturn]] void RaiseRunTimeError(std::uint16_t number, std::uintptr_t location,
+                                    std::uintptr_t frame);
 
 // The normal end: the exit steps with exit code 0 and no report.
 [[noreturn]] void ExitProgram();
 
 // How the process finally ends; platform::EndProcess by default. Test and benchmark
-// harnesses that run the dialogue in-process put a function here that leaves by longjmp
-// or an exception.
+// harnesses that run the dialogue in-process put a function here that does not return to
+// its caller (it leaves by longjmp, or ends the process itself).
 using ProcessEnd = void (*)(int exit_code);
 void SetProcessEnd(ProcessEnd end);
 
@@ -33,10 +34,3 @@ void SetProcessEnd(ProcessEnd end);
 void ResetFailureState();
 
 }  // namespace failure
-
-// Range check failure: run-time error 201 at the return point of this call.
-[[noreturn]] void FailRangeCheck();
-
-// Returns when PendingConsoleResult is 0; otherwise clears it and raises it as a run-time
-// error at the return point of this call.
-void CheckConsoleResult();

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "failure/floating_point.h"
+#include "arith/floating_point_settings.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
 #include "platform/fault_handler.h"
@@ -60,7 +60,7 @@ void FaultAfterSayingSo() {
 void StartLikeTheProgram() {
   dup2(STDERR_FILENO, STDOUT_FILENO);
   platform::InstallFaultHandler();
-  failure::LoadFloatingPointSettings();
+  arith::LoadFloatingPointSettings();
   failure::OpenReportStream();
 }
 
@@ -72,7 +72,7 @@ void RaiseWithAFaultingStepBeforeTheReport() {
   RegisterExitStep(ExitStage::kRelease, SayRelease);
   // One frame on this stack whose caller link is null, as the start-up code leaves it.
   std::uintptr_t frame[2] = {0, 0x401000};
-  failure::RaiseRunTimeError(106, 0x401234, frame);
+  failure::RaiseRunTimeError(106, 0x401234, reinterpret_cast<std::uintptr_t>(frame));
 }
 
 void EndWithAFaultingStepAfterTheReport() {
@@ -134,7 +134,7 @@ void FillTheRegistryAndRaise() {
     if (!RegisterExitStep(ExitStage::kRelease, step)) _exit(1);
   if (RegisterExitStep(ExitStage::kRelease, SayBefore)) _exit(2);
   std::uintptr_t frame[2] = {0, 0x401000};
-  failure::RaiseRunTimeError(106, 0x401234, frame);
+  failure::RaiseRunTimeError(106, 0x401234, reinterpret_cast<std::uintptr_t>(frame));
 }
 
 TEST(ExitStepsDeathTest, AFullRegistryRefusesMoreAndKeepsWhatItHas) {
@@ -156,7 +156,7 @@ void* RaiseWithALinkIntoAnUnreadablePage(void* region) {
   frames[2] = reinterpret_cast<std::uintptr_t>(unreadable);
   frames[3] = 0x401001;
   if (mprotect(unreadable, page, PROT_NONE) != 0) _exit(1);
-  failure::RaiseRunTimeError(201, 0x401234, frames);
+  failure::RaiseRunTimeError(201, 0x401234, reinterpret_cast<std::uintptr_t>(frames));
 }
 
 void RaiseOnAStackWithAnUnreadablePage() {

@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "failure/floating_point.h"
+#include "arith/arithmetic_fault.h"
+#include "arith/floating_point_settings.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
 #include "platform/fault_handler.h"
@@ -50,6 +51,28 @@ TEST(FaultMapping, EveryKindHasItsNumberAndClearFlag) {
     const failure::FaultMapping mapping = failure::MapFault(row.kind);
     EXPECT_EQ(mapping.number, row.number);
     EXPECT_EQ(mapping.clears_floating_point_state, row.clears);
+  }
+}
+
+// The software arithmetic's flags become the numbers the x87's own faults map to; of
+// several flags the most severe counts, as on the x87.
+TEST(FaultMapping, ArithmeticFlagsTakeTheNumbersOfTheX87Faults) {
+  struct Row {
+    arith::ExceptionFlags flags;
+    FaultKind kind;
+    std::uint16_t number;
+  };
+  const Row rows[] = {
+      {arith::kFlagInvalid, FaultKind::kFloatInvalidOperation, 207},
+      {arith::kFlagZeroDivide, FaultKind::kFloatDivideByZero, 200},
+      {arith::kFlagOverflow, FaultKind::kFloatOverflow, 205},
+      {arith::kFlagInvalid | arith::kFlagOverflow, FaultKind::kFloatInvalidOperation, 207},
+      {arith::kFlagZeroDivide | arith::kFlagOverflow, FaultKind::kFloatDivideByZero, 200},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.flags);
+    EXPECT_EQ(failure::KindOfArithmeticFlags(row.flags), row.kind);
+    EXPECT_EQ(failure::MapFault(failure::KindOfArithmeticFlags(row.flags)).number, row.number);
   }
 }
 
@@ -113,7 +136,7 @@ void OverflowTheStack() {
 [[noreturn]] void RaiseUnderTheProgramSettings(void (*fault)()) {
   dup2(STDERR_FILENO, STDOUT_FILENO);
   platform::InstallFaultHandler();
-  failure::LoadFloatingPointSettings();
+  arith::LoadFloatingPointSettings();
   failure::OpenReportStream();
   fault();
   failure::ExitProgram();
@@ -151,7 +174,7 @@ TEST(FaultMappingDeathTest, RealFaultsEndWithTheirReportAndExitCode) {
 [[noreturn]] void FaultAfterRemoval(void (*fault)()) {
   dup2(STDERR_FILENO, STDOUT_FILENO);
   platform::InstallFaultHandler();
-  failure::LoadFloatingPointSettings();
+  arith::LoadFloatingPointSettings();
   failure::OpenReportStream();
   platform::RemoveFaultHandler();
   fault();

@@ -25,7 +25,7 @@ struct FrameChain {
       words[2 * i + 1] = 0x401000 + i;
     }
   }
-  void* Innermost() { return &words[0]; }
+  std::uintptr_t Innermost() { return reinterpret_cast<std::uintptr_t>(&words[0]); }
   std::uintptr_t words[2 * 400];
 };
 
@@ -53,7 +53,7 @@ std::size_t CountLines(const std::string& text) {
   return n;
 }
 
-std::string ReportThroughPipe(void* frame) {
+std::string ReportThroughPipe(std::uintptr_t frame) {
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
   fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);

@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // In the main routine: location line, then the return location in the start-up code.
         FailureCase{"MalformedStartValue", "abc\n", Upto("abc"), 106, 1},
+        // Input bytes are code page 866 characters: typed UTF-8 echoes as the characters of
+        // its bytes (here of "Введите"), and is no number.
+        FailureCase{"NonAsciiStartValue", "Введите\n", Upto("╨Т╨▓╨╡╨┤╨╕╤В╨╡"), 106, 1},
         FailureCase{"MalformedInteger", "1\nabc\n", Upto("1", "abc"), 106, 1},
         FailureCase{"RealForInteger", "1\n1.5\n", Upto("1", "1.5"), 106, 1},
         FailureCase{"IntegerBeyond32Bits", "1\n2147483648\n", Upto("1", "2147483648"), 106, 1},

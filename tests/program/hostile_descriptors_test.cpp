@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "support/run_program.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -69,21 +70,18 @@ void SetNonBlocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-// A file with the given content, removed at the end of its scope. Tests run in parallel
-// processes: each has files of its own.
+// A file with the given content, in a scratch folder removed at the end of its scope.
 class TempFile {
  public:
   TempFile(const std::string& name, const std::string& content)
-      : path_(testing::TempDir() + "newton_descriptors_" + std::to_string(getpid()) + "_" + name) {
+      : folder_("descriptors"), path_(folder_.Path(name)) {
     std::ofstream(path_, std::ios::binary) << content;
   }
-  ~TempFile() { std::remove(path_.c_str()); }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
 
   const char* Path() const { return path_.c_str(); }
 
  private:
+  testing_support::ScratchFolder folder_;
   std::string path_;
 };
 

@@ -1,9 +1,8 @@
 // Standard output that cannot be written: no crash, no hang, the run's own exit code.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "support/run_program.h"
+#include "support/scratch_folder.h"
 #include "support/shell.h"
 
 namespace {
@@ -23,11 +22,10 @@ TEST(OutputFailure, ExitCodeIsTheRunsOwn) {
 
 // Redirected to a file, the report is in the file as CR LF lines after the transcript.
 TEST(OutputFailure, ReportGoesIntoAFile) {
-  // Named by the process: suites of two checkouts may run at once.
-  const std::string file =
-      ::testing::TempDir() + "newton_report_" + std::to_string(getpid()) + ".txt";
+  const testing_support::ScratchFolder folder("report");
+  const std::string file = folder.Path("report.txt");
   EXPECT_EQ(ExitCodeOf("1\\n32768\\n", "> '" + file + "'"), "201\n");
-  const std::string text = testing_support::Shell("cat '" + file + "'; rm -f '" + file + "'");
+  const std::string text = testing_support::Shell("cat '" + file + "'");
   EXPECT_NE(text.find(" aNach  = 32768\r\nRuntime error 201 at $"), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");
 }

@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "arith/floating_point_settings.h"
 #include "console/console_layer.h"
 #include "console/screen/cell_screen.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/variables.h"
-#include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
 #include "platform/fault_handler.h"
@@ -203,7 +203,7 @@ int InProcessDialogue::Run(console::ScriptedKeyInput& keys) {
   if (SwitchesOutputPerRun()) dup2(report_pipe_[1], 1);
   if (CapturesInMemory()) StartMemoryCapture();
   failure::SetProcessEnd(EndRun);
-  failure::LoadFloatingPointSettings();
+  arith::LoadFloatingPointSettings();
 
   RunReturn here;
   run_return = &here;

@@ -9,7 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "failure/floating_point.h"
+#include "arith/floating_point_settings.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
 #include "platform/fault_handler.h"
@@ -76,7 +76,7 @@ void DescribeAndEnd(int exit_code) {
     std::fprintf(stderr, "no fault\n");
   } else {
     FindKnownFunctions();
-    const auto* frame = static_cast<const std::uintptr_t*>(record.ErrorFrame);
+    const auto* frame = reinterpret_cast<const std::uintptr_t*>(record.ErrorFrame);
     std::fprintf(stderr, "fault in %s, frame of %s returning into %s\n",
                  RoutineOf(record.ErrorLocation), RoutineOfFrame(frame[1]), RoutineOf(frame[1]));
   }
@@ -89,7 +89,7 @@ void DescribeAndEnd(int exit_code) {
 void RunUnderProgramSettings(const std::function<void()>& body) {
   dup2(STDERR_FILENO, STDOUT_FILENO);
   platform::InstallFaultHandler();
-  failure::LoadFloatingPointSettings();
+  arith::LoadFloatingPointSettings();
   failure::OpenReportStream();
   failure::SetProcessEnd(DescribeAndEnd);
   body();

@@ -74,19 +74,19 @@ void WriteField(const char* text, std::size_t size, char out[kRealTextWidth]) {
 }  // namespace
 
 void ReferenceFormatReal(Real value, char out[kRealTextWidth]) {
-  // Step 1: values that are not finite.
+  // Not finite (the steps are named in console/text/real_format.h).
   // (Tested without arithmetic: an infinity must not raise an invalid operation.)
   if (__builtin_isnan(value)) return WriteField("Nan", 3, out);
   if (__builtin_isinf(value)) return WriteField(__builtin_signbit(value) ? "-Inf" : "+Inf", 4, out);
 
-  // Step 2.
+  // The start.
   const bool negative = __builtin_signbit(value);
   const Extended a = negative ? -Wide(value) : Wide(value);
   DigitString digits;
   int exponent = 0;
   int remaining = kDigits;
 
-  // Step 3: the integer part, from the chain of quotients q(i+1) = q(i) / 10.
+  // The quotients q(i+1) = q(i) / 10, the integer digits and the 16th-digit rounding.
   Extended q[kMaxQuotients + 2];
   q[1] = a;
   int k = 0;
@@ -109,7 +109,7 @@ void ReferenceFormatReal(Real value, char out[kRealTextWidth]) {
     }
   }
 
-  // Step 4: the fraction, scaled into [0.1 - c, 1) for a value below one.
+  // The fraction scaling, into [0.1 - c, 1) for a value below one.
   Extended f = k > 0 ? a - TruncExtended(a) : a;
   if (k == 0 && f != 0) {
     const Extended tenth_less_c = kTenth - kCorrection;
@@ -120,7 +120,7 @@ void ReferenceFormatReal(Real value, char out[kRealTextWidth]) {
     --exponent;
   }
 
-  // Step 5: rounding, then the fraction digits.
+  // The rounding correction and carry, then the fraction digits.
   if (remaining >= 0) {
     const Extended u = kHalfUnit[remaining];
     f = f + kCorrection;
@@ -136,7 +136,7 @@ void ReferenceFormatReal(Real value, char out[kRealTextWidth]) {
     }
   }
 
-  // Step 6: the placeholder goes, or becomes the leading digit; always 15 digits.
+  // The placeholder goes, or becomes the leading digit; always 15 digits.
   int first = 1;
   if (digits.digit[0] != 0) {
     first = 0;
@@ -145,7 +145,7 @@ void ReferenceFormatReal(Real value, char out[kRealTextWidth]) {
   int shown = digits.count - first;
   if (shown > kDigits) shown = kDigits;
 
-  // Step 7: sign position, d.dddddddddddddd, E, exponent sign, three exponent digits.
+  // The text: sign position, d.dddddddddddddd, E, exponent sign, three exponent digits.
   char text[kRealTextWidth];
   std::size_t size = 0;
   text[size++] = negative ? '-' : ' ';

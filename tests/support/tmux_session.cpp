@@ -90,10 +90,8 @@ bool TmuxSession::Available() {
 TmuxSession::TmuxSession(int columns, int rows, const std::string& command) : rows_(rows) {
   static std::atomic<int> counter{0};
   socket_ = "newton-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  char pattern[] = "/tmp/newton-terminal-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
-  const std::string d = directory_;
+  if (directory_.Path().empty()) throw std::runtime_error("no scratch folder");
+  const std::string d = directory_.Path();
   if (mkfifo((d + "/go").c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
 
   // Interrupt and quit keys reach the program; the script survives them to record the
@@ -135,7 +133,6 @@ TmuxSession::TmuxSession(int columns, int rows, const std::string& command) : ro
 
 TmuxSession::~TmuxSession() {
   Tmux({"kill-server"});
-  Capture({"rm", "-rf", directory_});
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) {
@@ -196,7 +193,7 @@ bool TmuxSession::WaitForRow(int row, const std::string& text) {
 
 int TmuxSession::WaitForExit() {
   const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-  const std::string path = directory_ + "/status";
+  const std::string path = directory_.Path("status");
   while (std::chrono::steady_clock::now() < deadline) {
     struct stat info;
     if (stat(path.c_str(), &info) == 0) return std::atoi(ReadWhole(path).c_str());
@@ -206,7 +203,7 @@ int TmuxSession::WaitForExit() {
 }
 
 std::string TmuxSession::ReadFile(const std::string& name) const {
-  return ReadWhole(directory_ + "/" + name);
+  return ReadWhole(directory_.Path(name));
 }
 
 bool TmuxSession::WaitForFile(const std::string& name,

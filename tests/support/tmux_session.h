@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace testing_support {
 
 class TmuxSession {
@@ -61,13 +63,13 @@ class TmuxSession {
 
   // The process id of the running newton-calc, 0 if none.
   int ProgramPid();
-  std::string Directory() const { return directory_; }
+  std::string Directory() const { return directory_.Path(); }
 
  private:
   std::string Tmux(const std::vector<std::string>& arguments);
 
   std::string socket_;
-  std::string directory_;
+  ScratchFolder directory_{"terminal"};
   int rows_;
 };
 

@@ -39,12 +39,12 @@ std::uint16_t StatusAfter(Operation operation) {
   return status;
 }
 
-// The fault an unmasked exception would raise: invalid, zero divide, overflow.
-std::uint16_t FaultOf(std::uint16_t status) {
-  if (status & 0x01) return arith::soft::kFaultInvalid;
-  if (status & 0x04) return arith::soft::kFaultDivisionByZero;
-  if (status & 0x08) return arith::soft::kFaultOverflow;
-  return arith::soft::kNoFault;
+// The flag of the fault an unmasked exception would raise: invalid, zero divide, overflow.
+arith::ExceptionFlags FaultOf(std::uint16_t status) {
+  if (status & 0x01) return arith::kFlagInvalid;
+  if (status & 0x04) return arith::kFlagZeroDivide;
+  if (status & 0x08) return arith::kFlagOverflow;
+  return arith::kNoFlags;
 }
 
 template <typename Op>

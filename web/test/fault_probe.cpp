@@ -9,7 +9,7 @@
 
 #include "console/text/text_io.h"
 #include "dialogue/dialogue.h"
-#include "failure/console_result.h"
+#include "failure/checks.h"
 #include "failure/runtime_error.h"
 #include "real.h"
 

@@ -1,6 +1,6 @@
 // What the web tests share: the folders, the programs and the runs through pipes.
 import { execFileSync, spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { dirname, join } from 'node:path';
 
@@ -9,14 +9,34 @@ export const webBuild = process.env.WEB_BUILD ?? join(root, 'build-web');
 export const linuxProgram = process.env.NEWTON_CALC ?? join(root, 'build', 'newton-calc');
 export const nodeRunner = join(webBuild, 'newton-calc.mjs');
 
-// The inputs of the whole-program pipe tests that every build runs, decoded from their
-// printf escapes.
+// The inputs of the whole-program pipe tests (tests/program/*_test.cpp) as literals: the
+// input of RunProgram(...), the second field of a case (SomeCase{"Name", input, ...}), the
+// first field of a table entry when it holds a line end; and the empty input. Decoded from
+// their escapes as printf %b does, the way the Windows build's comparison reads them.
 export function transcriptInputs() {
-  const file = join(root, 'tests', 'platform', 'win32', 'transcript_inputs.txt');
-  return readFileSync(file, 'utf8')
-    .split('\n')
-    .filter((line) => line !== '' && !line.startsWith('#'))
-    .map((line) => ({ escaped: line, bytes: execFileSync('printf', [line]) }));
+  const literal = String.raw`"(?:[^"\\]|\\.)*"`;
+  const literals = String.raw`(?:${literal}[ \n]*)+`;
+  const lineLiteral = String.raw`"(?:[^"\\]|\\.)*\\n(?:[^"\\]|\\.)*"`;
+  const uses = new RegExp(
+    String.raw`RunProgram\((${literals})[,)]|Case\{"[A-Za-z0-9]+",[ \n]*(${literals}),|\n *\{(${lineLiteral}),`,
+    'g',
+  );
+  const folder = join(root, 'tests', 'program');
+  const escaped = new Set(['']);
+  for (const file of readdirSync(folder)
+    .filter((f) => f.endsWith('_test.cpp'))
+    .sort()) {
+    const text = readFileSync(join(folder, file), 'utf8');
+    for (const match of text.matchAll(uses)) {
+      const use = match[1] ?? match[2] ?? match[3];
+      const pieces = use.match(new RegExp(literal, 'g')).map((piece) => piece.slice(1, -1));
+      escaped.add(pieces.join(''));
+    }
+  }
+  return [...escaped].map((line) => ({
+    escaped: line,
+    bytes: execFileSync('printf', ['%b', line]),
+  }));
 }
 
 // Runs a program with `input` on a pipe; resolves to its output bytes and exit code.

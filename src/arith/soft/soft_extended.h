@@ -25,63 +25,63 @@ namespace arith::soft {
 
 [[gnu::noinline]] constexpr SoftBits Add(SoftBits a, SoftBits b) {
   const Outcome r = QuickAddOrSubtract(a, b, false);
-  NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
+  RaiseOnFault(r.flags);
   return r.value;
 }
 
 [[gnu::noinline]] constexpr SoftBits Subtract(SoftBits a, SoftBits b) {
   const Outcome r = QuickAddOrSubtract(a, b, true);
-  NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
+  RaiseOnFault(r.flags);
   return r.value;
 }
 
 [[gnu::noinline]] constexpr SoftBits CheckedMultiply(SoftBits a, SoftBits b) {
   const Outcome r = QuickMultiply(a, b);
-  NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
+  RaiseOnFault(r.flags);
   return r.value;
 }
 
 [[gnu::noinline]] constexpr SoftBits CheckedDivide(SoftBits a, SoftBits b) {
   const Outcome r = QuickDivide(a, b);
-  NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
+  RaiseOnFault(r.flags);
   return r.value;
 }
 
 // The relational operators' comparison: any NaN operand is invalid.
 [[gnu::noinline]] constexpr Ordering CompareOrdered(SoftBits a, SoftBits b) {
   const ValueOutcome<Ordering> r = QuickCompare(a, b, true);
-  NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
+  RaiseOnFault(r.flags);
   return r.value;
 }
 
 // Equality's comparison: only a signaling NaN operand is invalid.
 [[gnu::noinline]] constexpr Ordering CompareQuiet(SoftBits a, SoftBits b) {
   const ValueOutcome<Ordering> r = QuickCompare(a, b, false);
-  NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
+  RaiseOnFault(r.flags);
   return r.value;
 }
 
 [[gnu::noinline]] constexpr SoftBits Widen(double d) {
   const Outcome r = FromDouble(d);
-  NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
+  RaiseOnFault(r.flags);
   return r.value;
 }
 
 [[gnu::noinline]] constexpr double Store(SoftBits x) {
   const ValueOutcome<double> r = ToDouble(x);
-  NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
+  RaiseOnFault(r.flags);
   return r.value;
 }
 
 [[gnu::noinline]] constexpr std::int64_t Truncate32(SoftBits x) {
   const ValueOutcome<std::int64_t> r = TruncateToInteger(x, 32);
-  NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
+  RaiseOnFault(r.flags);
   return r.value;
 }
 
 [[gnu::noinline]] constexpr std::int64_t Truncate64(SoftBits x) {
   const ValueOutcome<std::int64_t> r = TruncateToInteger(x, 64);
-  NEWTON_SOFT_RAISE_ON_FAULT(r.fault);
+  RaiseOnFault(r.flags);
   return r.value;
 }
 
@@ -91,7 +91,7 @@ static_assert(std::numeric_limits<long double>::digits == 64 ||
                   std::numeric_limits<long double>::digits == 113 ||
                   std::numeric_limits<long double>::digits == 53,
               "long double of an unknown format");
-// A template, so that the branches of the other formats are never instantiated.
+// A template, so that only the branch of the target's format is instantiated.
 template <typename LongDouble = long double>
 constexpr SoftBits FromLongDouble(LongDouble v) {
   constexpr int kDigits = std::numeric_limits<LongDouble>::digits;

@@ -1,11 +1,12 @@
 // The run's floating-point settings loaded into the x87 and SSE units themselves.
-#include "arith/x87/x86_unit_settings.h"
-#include "failure/floating_point.h"
+#include "arith/floating_point_settings.h"
 
-namespace failure {
+#include "arith/x87/x86_unit_settings.h"
+
+namespace arith {
 
 void LoadFloatingPointSettings() {
-  arith::LoadX86UnitSettings();
+  LoadX86UnitSettings();
 }
 
-}  // namespace failure
+}  // namespace arith

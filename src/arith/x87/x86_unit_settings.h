@@ -2,13 +2,13 @@
 // control word (its pending faults cleared first) and the SSE unit's MXCSR.
 #pragma once
 
-#include "failure/floating_point.h"
+#include "arith/floating_point_settings.h"
 
 namespace arith {
 
 inline void LoadX86UnitSettings() {
-  const std::uint16_t control = failure::kControlWord;
-  const std::uint32_t mxcsr = failure::kMxcsr;
+  const std::uint16_t control = kControlWord;
+  const std::uint32_t mxcsr = kMxcsr;
   asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
   asm volatile("ldmxcsr %0" : : "m"(mxcsr));
 }

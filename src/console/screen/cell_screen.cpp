@@ -89,4 +89,8 @@ void CellScreen::EndPlacing() {
   device_.Present();
 }
 
+void CellScreen::DeliverHeld() {
+  device_.Present();
+}
+
 }  // namespace console

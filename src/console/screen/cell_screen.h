@@ -25,6 +25,9 @@ class CellScreen final : public Screen {
   void PlaceBytes(const std::uint8_t* bytes, std::size_t count) override;
   // Moves the device cursor once and presents the result.
   void EndPlacing() override;
+  // Before a wait for keys: the device presents what it may still owe the screen (a
+  // terminal continued after a stop draws the window again).
+  void DeliverHeld() override;
 
  private:
   // Stores up to `count` ordinary bytes from the cursor on, no further than the row's

@@ -1,4 +1,4 @@
-// The real output form.
+// The real output form, and its short cut past the steps.
 //
 // The steps of the form (RealDigitsBySteps) divide the value by ten until it drops to
 // 1 - c, or multiply the fraction by ten until it reaches 0.1 - c: up to about 330
@@ -16,12 +16,13 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "arith/formats.h"
+#include "arith/wide_integer.h"
 
 #include "console/text/decimal_powers.h"
 #include "console/text/real_format_steps.h"
+#include "console/text/real_format_text.h"
 
 namespace console {
 namespace {
@@ -155,12 +156,6 @@ bool ScaleIntoWindow(BinaryParts a, int s_for_unit, Wide128 low, Wide128 high, i
   return false;
 }
 
-// The digits as a number: 15 decimal digits and the exponent of the first.
-struct DecimalForm {
-  std::uint64_t digits;  // 10^14 <= digits < 10^15 for a value that is not zero
-  int exponent;
-};
-
 // The digits that the fraction steps produce from f in [0, 1) for `count` <= 15 digits:
 // g := frac(g)·10, digit trunc(g), each product rounded. Each rounding is below 2^-61,
 // so all of them move f·10^count by less than 10^count·2^-61/9; when f·10^count is
@@ -176,8 +171,9 @@ bool FractionDigits(Extended f, int count, std::uint64_t* digits) {
   return true;
 }
 
-// Step 5 for a fraction f known exactly, with `head` the integer digits so far (k of them
-// when k > 0) and `remaining` the digits still to produce. Inlined into both callers, so
+// The rounding correction and carry and the fraction digits for a fraction f known exactly,
+// with `head` the integer digits so far (k of them when k > 0) and `remaining` the digits
+// still to produce. Inlined into both callers, so
 // that each has branches of its own for the processor to predict.
 inline __attribute__((always_inline)) bool RoundAndFinish(Extended f, std::uint64_t head,
                                                           int head_digits, int remaining,
@@ -219,7 +215,8 @@ constexpr std::array<Wide128, 16> kHalfUnits127 = [] {
 static_assert(PartsOf(kCorrection).exponent + 64 >= 0 &&
               PartsOf(kHalfUnits[15]).exponent + 64 >= 0);
 
-// Step 5 as RoundAndFinish, for f = fraction·2^-bits (bits <= 63), without the 80-bit
+// The rounding correction and carry and the fraction digits as RoundAndFinish, for
+// f = fraction·2^-bits (bits <= 63), without the 80-bit
 // operations: f + c and f + c + u are summed exactly, and each rounding of the steps is
 // allowed for. Both sums stay below 2, so a rounding moves its result by at most 2^-64
 // (2^-65 below 1).
@@ -327,7 +324,7 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
   } else {
     // q(k-15) lies within the band around the integer m nearest y, on either side, so
     // trunc(q(k-15)) is m - 1 or m. It enters the digits only through its last digit,
-    // the rounding digit of step 3.3 (5 or more rounds up), and through floor(m / 10):
+    // the digit of the 16th-digit rounding (5 or more rounds up), and through floor(m / 10):
     // both are the same for m - 1 and m unless m ends in 0 or in 5.
     const std::uint64_t m = High64(y) + (Low64(y) >> 63);
     if (m % 10 == 5) return false;
@@ -337,7 +334,7 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
       // when y keeps `far` from every multiple of a hundred: then so does y from every
       // multiple of 10^t, t >= 2, and every later quotient has the integer part of its
       // exact value, floor(M / 10^(t-1)), whatever the side; M does not end in 0, so
-      // M - 1 and M share their digits above the last, and the digits of step 3.2 are
+      // M - 1 and M share their digits above the last, and the integer digits are
       // those of trunc(q(k-14)) (each difference q(j) - 10·trunc(q(j+1)) lies in [0, 10)).
       // - trunc(q(k-14)) = M: the rounding digit is trunc((q(k-15) - 10·M) + c), with
       //   q(k-15) - 10·M in (-1, 1) (q(k-15) is within the band of m), so 0: no carry,
@@ -351,7 +348,7 @@ bool LargeMagnitude(BinaryParts a, DecimalForm* form) {
     }
     sixteen = m;
   }
-  // The digits of step 3.2 are those of floor(y) / 10, and trunc((q(k-15) - h) + c) is
+  // The integer digits are those of floor(y) / 10, and trunc((q(k-15) - h) + c) is
   // its last digit: q(k-15) >= 2^49, so its fraction stays 2^-14 short of the next
   // integer, far more than c.
   std::uint64_t digits = sixteen / 10 + (sixteen % 10 >= 5 ? 1 : 0);
@@ -381,7 +378,7 @@ bool MiddleMagnitude(Real magnitude, BinaryParts parts, DecimalForm* form) {
     return false;
   // Any a/10^j that is not an integer is at least a·2^-53 from one (a has 53 bits and an
   // ulp below 1), far beyond the chain's 16·2^-64, so trunc(q(j+1)) = trunc(a/10^j) and
-  // the digits of step 3.2 are the k digits of trunc(a).
+  // the integer digits are the k digits of trunc(a).
   const std::uint64_t integer = High64(a);
   // frac(a), exact: the bits of a below its point (a >= 1 has at most 52 of them).
   const int bits = -parts.exponent;
@@ -434,74 +431,12 @@ bool DecimalFormDirect(Real magnitude, DecimalForm* form) {
   return SmallMagnitude(parts, form);
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The eight decimal digits of n < 10^8 as characters, the first in the lowest byte:
-// the halves of four digits, then pairs, then single digits, each split in every lane
-// of the word at once (a product by a scaled reciprocal, exact for the lane's range).
-constexpr std::uint64_t EightDigits(std::uint32_t n) {
-  std::uint64_t x = (n / 10000) | std::uint64_t{n % 10000} << 32;
-  std::uint64_t y = ((x * 10486) >> 20) & 0x0000007F0000007Fu;  // lane / 100 (lane < 10^4)
-  x = y | (x - y * 100) << 16;
-  y = ((x * 103) >> 10) & 0x000F000F000F000Fu;  // lane / 10 (lane < 100)
-  x = y | (x - y * 10) << 8;
-  return x + 0x3030303030303030u;
-}
-
-// Stores the characters of EightDigits at out[0..7].
-void StoreEightDigits(std::uint64_t characters, char* out) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &characters, 8);
-  } else {
-    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(characters >> (8 * i));
-  }
-}
-
-void WriteExponent(int exponent, char out[kRealTextWidth]) {
-  out[17] = 'E';
-  out[18] = exponent < 0 ? '-' : '+';
-  const int e = exponent < 0 ? -exponent : exponent;
-  out[19] = static_cast<char>('0' + e / 100);
-  std::memcpy(out + 20, kDigitPairs + 2 * (e % 100), 2);
-}
-
-// The text of a decimal form, straight from its number: the first digit, then the other
-// fourteen as 6 + 8 (the six after two leading zeros that the point and the first digit
-// overwrite).
-void WriteForm(bool negative, DecimalForm form, char out[kRealTextWidth]) {
-  constexpr std::uint64_t kTenTo14 = 100000000000000;
-  const auto first = static_cast<std::uint32_t>(form.digits / kTenTo14);
-  const std::uint64_t rest = form.digits - first * kTenTo14;
-  StoreEightDigits(EightDigits(static_cast<std::uint32_t>(rest / 100000000)), out + 1);
-  StoreEightDigits(EightDigits(static_cast<std::uint32_t>(rest % 100000000)), out + 9);
-  out[0] = negative ? '-' : ' ';
-  out[1] = static_cast<char>('0' + first);
-  out[2] = '.';
-  WriteExponent(form.exponent, out);
-}
-
-void WriteText(bool negative, const RealDigits& digits, char out[kRealTextWidth]) {
-  out[0] = negative ? '-' : ' ';
-  out[1] = digits.digits[0];
-  out[2] = '.';
-  std::memcpy(out + 3, digits.digits + 1, 14);
-  WriteExponent(digits.exponent, out);
-}
-
-void WriteRightAligned(const char* text, std::size_t size, char out[kRealTextWidth]) {
-  std::memset(out, ' ', kRealTextWidth - size);
-  std::memcpy(out + kRealTextWidth - size, text, size);
-}
-
 }  // namespace
 
 void FormatReal(Real value, char out[kRealTextWidth]) {
   const Binary64Bits bits(value);
   const bool negative = bits.IsNegative();
-  // Step 1: values that are not finite, by their bits (no floating-point operation).
+  // Not finite: by the bits, with no floating-point operation.
   if (!bits.IsFinite()) {
     if (bits.IsNan()) {
       WriteRightAligned("Nan", 3, out);
@@ -513,9 +448,9 @@ void FormatReal(Real value, char out[kRealTextWidth]) {
   const Real magnitude = bits.Magnitude().AsDouble();
   DecimalForm form;
   if (DecimalFormDirect(magnitude, &form)) {
-    WriteForm(negative, form, out);
+    WriteDecimalForm(negative, form, out);
   } else {
-    WriteText(negative, RealDigitsBySteps(magnitude), out);
+    WriteRealDigits(negative, RealDigitsBySteps(magnitude), out);
   }
 }
 

@@ -89,18 +89,19 @@ class QuotientChain {
 
 }  // namespace
 
+// Each comment below names the step of the form (real_format.h) that the code after it takes.
 RealDigits RealDigitsBySteps(Real magnitude) {
   const Extended c = kRoundingCorrection;
   const Extended one_minus_c = 1.0L - c;
   const Extended tenth_minus_c = kTenth - c;
 
-  // Step 2: start.
+  // The start.
   const Extended a = Wide(magnitude);
   DigitString digits;
   int exponent = 0;
   int remaining = 15;
 
-  // Step 3: integer part. q(i+1) = q(i) / 10 while q(i) > 1 - c; k quotients passed.
+  // The quotients: q(i+1) = q(i) / 10 while q(i) > 1 - c; k quotients passed.
   QuotientChain q(a);
   int i = 1;
   for (Extended current = a; current > one_minus_c; ++i) {
@@ -109,16 +110,15 @@ RealDigits RealDigitsBySteps(Real magnitude) {
   }
   const int k = i - 1;
   if (k > 0) {
-    // Step 3.1.
     exponent = k - 1;
-    // Step 3.2: the integer digits, from the top quotient down.
+    // The integer digits, from the top quotient down.
     int j = k;
     for (; j >= 1 && remaining > 0; --j) {
       const Extended h = j == k ? 0 : 10 * Trunc(q[j + 1]);
       digits.Append(TruncToInt(q[j] - h));
       --remaining;
     }
-    // Step 3.3: more than 15 integer digits; the next one rounds.
+    // The 16th-digit rounding: more than 15 integer digits, and the next one rounds.
     if (j >= 1) {
       const Extended h = 10 * Trunc(q[j + 1]);
       if (Trunc((q[j] - h) + c) >= 5) digits.CarryIntoLast();
@@ -126,7 +126,7 @@ RealDigits RealDigitsBySteps(Real magnitude) {
     }
   }
 
-  // Step 4: fraction.
+  // The fraction scaling.
   Extended f = k > 0 ? Frac(a) : a;
   if (k == 0 && f != 0) {
     while (f < tenth_minus_c) {
@@ -136,7 +136,7 @@ RealDigits RealDigitsBySteps(Real magnitude) {
     --exponent;
   }
 
-  // Step 5: rounding and fraction digits.
+  // The rounding correction and carry, and the fraction digits, where R >= 0.
   if (remaining >= 0) {
     Extended p = 1;
     for (int n = 0; n < remaining; ++n) p = p * 10;
@@ -148,13 +148,14 @@ RealDigits RealDigitsBySteps(Real magnitude) {
       f = Frac(f);
       if (reached_placeholder) --remaining;
     }
+    // The fraction digits.
     for (int n = 0; n < remaining; ++n) {
       f = Frac(f) * 10;
       digits.Append(TruncToInt(f));
     }
   }
 
-  // Step 6: the placeholder, and exactly 15 digits.
+  // The placeholder, and exactly 15 digits.
   if (digits.Placeholder() == 0) {
     digits.RemovePlaceholder();
   } else {

@@ -18,10 +18,9 @@ struct RealDigits {
   int exponent;
 };
 
-// The digits of finite `magnitude` >= 0 by the literal steps of the output form: the
-// chain of quotients by ten, the integer digits, the scaling of the fraction, the
-// correction and the carries, every operation rounded to the 80-bit format. Up to about
-// 330 dependent divisions or multiplications for the largest and smallest magnitudes:
+// The digits of finite `magnitude` >= 0 by the literal steps of the output form, from the
+// start to the placeholder (real_format.h), every operation rounded to the 80-bit format. Up to
+// about 330 dependent divisions or multiplications for the largest and smallest magnitudes:
 // FormatReal takes it only where its short cut cannot prove the outcome.
 RealDigits RealDigitsBySteps(Real magnitude);
 

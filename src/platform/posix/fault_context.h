@@ -23,7 +23,8 @@ struct InterruptedState {
 InterruptedState ReadInterruptedState(int signal_number, void* context);
 
 // The routine the thread is diverted to, as if the faulting instruction had called it.
-using DivertedRoutine = void (*)(std::uintptr_t number, std::uintptr_t location, void* frame);
+using DivertedRoutine = void (*)(std::uintptr_t number, std::uintptr_t location,
+                                 std::uintptr_t frame);
 
 // Makes the thread resume, when the handler returns, in `routine(mapping.number, location,
 // frame of the interrupted routine)` with its stack ending at `stack_top`. The pending

@@ -73,7 +73,7 @@ FaultKind KindOfFault(int signal_number, const siginfo_t& info,
 }
 
 extern "C" [[noreturn]] void RaiseDivertedFault(std::uintptr_t number, std::uintptr_t location,
-                                                void* frame) {
+                                                std::uintptr_t frame) {
   failure::RaiseRunTimeError(static_cast<std::uint16_t>(number), location, frame);
 }
 

@@ -90,6 +90,11 @@ bool TerminalKeyInput::WaitForEvents() {
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, timeout);
     if (ready < 0) {
+      // Continued after a stop: the caller may draw the window again before it waits on.
+      if (errno == EINTR && resumes_seen_ != TerminalResumeCount()) {
+        resumes_seen_ = TerminalResumeCount();
+        return true;
+      }
       if (errno == EINTR) continue;
       ended_ = true;
     } else if (ready == 0) {

@@ -2,7 +2,8 @@
 //
 // Waiting blocks in poll() on the terminal: without a timeout while nothing is pending,
 // with the Esc timeout while a lone Esc (or an incomplete sequence) waits. Hang-up, end of
-// file or a read error end the input at once.
+// file or a read error end the input at once. A wait that a stop and continue interrupted
+// returns, so that the screen can be drawn again before the next one.
 //
 // Where the terminal offers the progressive keyboard enhancement, it is switched on for
 // the run so that key releases and the keypad keys are reported (and the Alt composition
@@ -42,6 +43,7 @@ class TerminalKeyInput final : public console::KeyInput {
   TerminalCharacters characters_;
   vt::KeyDecoder decoder_;
   bool ended_ = false;
+  unsigned resumes_seen_ = 0;  // the session's resume count at the last wait
 };
 
 // Milliseconds of a monotonic clock.

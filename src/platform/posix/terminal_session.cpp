@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -77,6 +78,24 @@ bool InForeground(int fd) {
   return tcgetpgrp(fd) == getpgrp();
 }
 
+// A job started in the background sends nothing to the terminal and reads nothing from it
+// until it is in the foreground: it stops itself as a background read would (the shell
+// reports it as stopped for terminal input), and once continued in the foreground the
+// terminal is its own. A terminal without job control for this process (not its
+// controlling terminal) is taken at once. Where the stop does not stop (SIGTTIN ignored,
+// or a process group that no shell waits for), the group is asked again after a pause.
+void WaitForForeground(int fd) {
+  for (;;) {
+    const pid_t foreground = tcgetpgrp(fd);
+    const pid_t own = getpgrp();
+    if (foreground <= 0 || foreground == own) return;
+    kill(-own, SIGTTIN);
+    if (tcgetpgrp(fd) == own) return;
+    const timespec pause{0, 50'000'000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
 // Async-signal-safe. After a stop that gave the terminal back: settings and modes again,
 // once the run is in the foreground (in the background the shell keeps the terminal, and
 // the next read stops the run again). After a stop that did not (SIGSTOP), the settings
@@ -135,6 +154,7 @@ bool SameTerminal(int fd_a, int fd_b) {
 
 bool BeginTerminalSession(int input_fd, int output_fd) {
   if (saved_count > 0) return true;
+  WaitForForeground(input_fd >= 0 ? input_fd : output_fd);
   begun = true;
   InstallTerminalSignals({GiveBack, TakeAgain});
   const HeldSignals held;  // the settings change while the signals wait

@@ -26,9 +26,10 @@ struct TerminalCharacters {
   std::uint8_t quit = 28;      // 0 when disabled
 };
 
-// Puts the terminals behind input_fd and output_fd (each a terminal, or -1) into raw mode;
-// a terminal behind both is set once. Installs the signal handlers. False when neither
-// could be set.
+// Waits until the run is in the terminal's foreground (a job started in the background
+// stops until `fg`), then puts the terminals behind input_fd and output_fd (each a
+// terminal, or -1) into raw mode; a terminal behind both is set once. Installs the signal
+// handlers. False when neither could be set.
 bool BeginTerminalSession(int input_fd, int output_fd);
 TerminalCharacters SessionCharacters();
 

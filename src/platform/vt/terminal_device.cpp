@@ -85,7 +85,10 @@ TerminalDevice::TerminalDevice(ByteSink sink, int rows, int columns, const Encod
       columns_(columns),
       cell_forms_(cell_forms),
       resume_count_(resume_count),
-      out_(sink) {}
+      out_(sink) {
+  keeps_cells_ = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_) <= kMaxCells;
+  if (keeps_cells_) std::memset(cells_, ' ', static_cast<std::size_t>(rows_ * columns_));
+}
 
 CellPosition TerminalDevice::Clamped(CellPosition p) const {
   if (p.column < 1) p.column = 1;
@@ -95,11 +98,31 @@ CellPosition TerminalDevice::Clamped(CellPosition p) const {
   return p;
 }
 
-void TerminalDevice::MoveTo(int row, int column) {
-  if (resume_count_ != nullptr && resumes_seen_ != resume_count_()) {
-    resumes_seen_ = resume_count_();
-    terminal_known_ = false;
+void TerminalDevice::CatchUpAfterResume() {
+  if (resume_count_ == nullptr || resumes_seen_ == resume_count_()) return;
+  resumes_seen_ = resume_count_();
+  terminal_known_ = false;
+  if (keeps_cells_) DrawEveryRow();
+}
+
+void TerminalDevice::DrawEveryRow() {
+  for (int row = 1; row <= rows_; ++row) {
+    const std::uint8_t* cells = CellsOfRow(row);
+    int used = columns_;
+    while (used > 0 && cells[used - 1] == ' ') --used;
+    const Sequence position = AbsolutePosition(row, 1);
+    Append(position.bytes, position.size);
+    for (int column = 0; column < used; ++column) {
+      const EncodedForm& form = cell_forms_[cells[column]];
+      Append(form.bytes, form.size);
+    }
+    if (used < columns_) Append("\x1b[K", 3);
   }
+  terminal_known_ = false;
+}
+
+void TerminalDevice::MoveTo(int row, int column) {
+  CatchUpAfterResume();
   if (terminal_known_ && terminal_.row == row &&
       (column == kAnyColumn || terminal_.column == column))
     return;
@@ -118,6 +141,12 @@ void TerminalDevice::MoveTo(int row, int column) {
 
 void TerminalDevice::FillRow(int row, int left, int width) {
   if (row < 1 || row > rows_ || width <= 0) return;
+  if (keeps_cells_) {
+    const int first = left < 1 ? 1 : left;
+    const int last = left + width - 1 > columns_ ? columns_ : left + width - 1;
+    if (last >= first)
+      std::memset(CellsOfRow(row) + first - 1, ' ', static_cast<std::size_t>(last - first + 1));
+  }
   if (left <= 1 && left + width - 1 >= columns_) {
     MoveTo(row, kAnyColumn);
     Append("\x1b[2K", 4);
@@ -138,6 +167,7 @@ void TerminalDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, s
   if (count > static_cast<std::size_t>(columns_ - start.column + 1))
     count = static_cast<std::size_t>(columns_ - start.column + 1);
   MoveTo(start.row, start.column);
+  if (keeps_cells_) std::memcpy(CellsOfRow(start.row) + start.column - 1, bytes, count);
   for (std::size_t i = 0; i < count; ++i) {
     const EncodedForm& form = cell_forms_[bytes[i]];
     Append(form.bytes, form.size);
@@ -148,6 +178,13 @@ void TerminalDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, s
 }
 
 void TerminalDevice::ScrollUp(const Window& window) {
+  CatchUpAfterResume();  // the copy is drawn before it moves
+  if (keeps_cells_ && window.top >= 1 && window.bottom <= rows_ && window.top < window.bottom) {
+    const auto row_size = static_cast<std::size_t>(columns_);
+    std::memmove(CellsOfRow(window.top), CellsOfRow(window.top + 1),
+                 row_size * static_cast<std::size_t>(window.bottom - window.top));
+    std::memset(CellsOfRow(window.bottom), ' ', row_size);
+  }
   if (window.top <= 1 && window.bottom >= rows_) {
     // A line feed on the bottom row scrolls the whole screen; the top row goes to the
     // scrollback and the new bottom row is blank in the colours in effect.

@@ -20,8 +20,13 @@
 // Stored bytes are sent as their code page 866 characters in the terminal's charset,
 // control bytes as the console font's glyphs, so no stored byte acts as a control.
 // After the last column is filled, the terminal's cursor is taken as unknown (terminals
-// differ in when they wrap), and the next move is absolute; likewise after the run was
-// stopped and continued, as the shell will have written meanwhile.
+// differ in when they wrap), and the next move is absolute.
+//
+// The device keeps a copy of every cell of the screen, so that after the run was stopped
+// and continued (the shell will have written over the window meanwhile) the next Present,
+// or the next move, first draws every row again from the copy: CSI row H, the row's bytes
+// up to its last non-blank cell, CSI K. A screen of more than kMaxCells cells keeps no
+// copy; there the cursor is only taken as unknown after a stop.
 //
 // The host gives the bytes' destination, the terminal's size, the cell forms of its
 // charset and, where the run can be stopped and continued, the count of resumes.
@@ -40,7 +45,7 @@ namespace platform::vt {
 class TerminalDevice final : public console::CellDevice {
  public:
   // `resume_count` (null where the run is never stopped) counts the times the terminal was
-  // taken again after a stop: whenever it changes, the terminal's cursor is unknown.
+  // taken again after a stop: whenever it changes, the window is drawn again.
   TerminalDevice(ByteSink sink, int rows, int columns, const EncodedForm* cell_forms,
                  unsigned (*resume_count)() = nullptr);
 
@@ -61,6 +66,10 @@ class TerminalDevice final : public console::CellDevice {
   void MoveTo(int row, int column);
   console::CellPosition Clamped(console::CellPosition position) const;
   void Append(const char* bytes, std::size_t size) { out_.Append(bytes, size); }
+  // After the run was continued: every row again, from the copy of the cells.
+  void CatchUpAfterResume();
+  void DrawEveryRow();
+  std::uint8_t* CellsOfRow(int row) { return cells_ + (row - 1) * columns_; }
 
   int rows_, columns_;
   const EncodedForm* cell_forms_;
@@ -70,6 +79,13 @@ class TerminalDevice final : public console::CellDevice {
   bool terminal_known_ = false;     // unknown at start and after the last column is filled
   unsigned resumes_seen_ = 0;       // the session's resume count the cursor was known at
   FlushingBuffer<8192> out_;
+  bool keeps_cells_ = false;  // the screen fits in the copy
+
+ public:
+  static constexpr std::size_t kMaxCells = 1 << 17;
+
+ private:
+  std::uint8_t cells_[kMaxCells];  // row by row, code page 866 bytes; after the rest
 };
 
 }  // namespace platform::vt

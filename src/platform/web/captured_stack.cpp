@@ -6,7 +6,6 @@ namespace platform::web {
 namespace {
 
 CapturedStack capture;
-FrameRecord records[kCapturedFrames];
 // Frames from the start-up code's call of the main routine outward; 0 until noted.
 std::uint32_t frames_outside_main = 0;
 
@@ -20,22 +19,19 @@ __attribute__((noinline)) void CaptureStack() {
   capture.count = host::CaptureStack(capture.offsets, kCapturedFrames);
 }
 
-FrameRecord* RecordsOfCapture() {
+std::uint32_t MainRoutineIndex() {
   const std::uint32_t count = capture.count < kCapturedFrames ? capture.count : kCapturedFrames;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    records[i].return_location = capture.offsets[i];
-    records[i].caller = i + 1 < count ? reinterpret_cast<std::uintptr_t>(&records[i + 1]) : 0;
-  }
+  if (count == 0) return 0;
   // A capture cut short keeps its outer frames unknown: the chain then just ends.
   if (frames_outside_main != 0 && count < kCapturedFrames && count > frames_outside_main)
-    records[count - frames_outside_main].caller = 0;
-  return records;
+    return count - frames_outside_main;
+  return count - 1;
 }
 
 __attribute__((noinline)) void NoteMainRoutineBase() {
   CaptureStack();
-  // offsets[0] is CaptureStack's own call, offsets[1] this function's, offsets[2] the start-up
-  // code's call of it: from there outward the frames stay the same for the whole run.
+  // offsets[0] is CaptureStack's own call, offsets[1] this function's, offsets[2] the
+  // start-up code's call of it: from there outward the frames stay the same for the run.
   frames_outside_main = capture.count > 2 ? capture.count - 2 : 0;
 }
 

@@ -1,21 +1,14 @@
 // The call chain of a WebAssembly module, which has no readable frames: the host captures
-// the engine's stack trace (module offsets of the active calls, innermost first) and the
-// chain is rebuilt from it as a list of frame records, each holding its caller's record
-// and its return location, ordered toward the callers as a stack of frames is.
+// the engine's stack trace (module offsets of the active calls, innermost first), and the
+// chain is read from that capture (call_chain.cpp).
 //
 // A location is a module offset: the byte of the call (or of the faulting instruction) in
 // the module file, as the engine's trace names it.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 namespace platform::web {
-
-struct FrameRecord {
-  std::uintptr_t caller;           // the caller's record; 0 past the main routine
-  std::uintptr_t return_location;  // where this routine's call returns to
-};
 
 // Most frames a capture keeps; a deeper chain is cut there (the report's trace stops long
 // before).
@@ -32,10 +25,10 @@ CapturedStack& LastCapture();
 // host, offsets[1] the caller's call of this function, and so on.
 void CaptureStack();
 
-// Rebuilds the records from the last capture; record i holds offsets[i] as its return
-// location. The record whose return location is the start-up code's call of the main
-// routine links to no caller.
-FrameRecord* RecordsOfCapture();
+// The index of the last capture's offset that is the start-up code's call of the main
+// routine, beyond which the chain has no frames of the program; the capture's last index
+// where that is not known.
+std::uint32_t MainRoutineIndex();
 
 // Notes how many frames lie outside the main routine: called by the start-up code, right
 // before the main routine is called.

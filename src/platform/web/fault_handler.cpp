@@ -30,12 +30,12 @@ NewtonCapturedStack() {
 }
 
 // offsets[0] is the faulting instruction, offsets[1] the interrupted routine's return
-// location, whose record is the interrupted routine's frame.
+// location: its frame is the interrupted routine's.
 extern "C" __attribute__((export_name("newton_processor_fault"))) void NewtonProcessorFault(
     std::uint32_t trap) {
   const failure::FaultMapping mapping = failure::MapFault(platform::web::FaultKindOfTrap(trap));
-  platform::web::FrameRecord* records = platform::web::RecordsOfCapture();
   const platform::web::CapturedStack& stack = platform::web::LastCapture();
   const std::uintptr_t location = stack.count > 0 ? stack.offsets[0] : 0;
-  failure::RaiseRunTimeError(mapping.number, location, stack.count > 1 ? &records[1] : nullptr);
+  // The frame reference of offsets[1] (call_chain.cpp).
+  failure::RaiseRunTimeError(mapping.number, location, stack.count > 1 ? 2 : 0);
 }

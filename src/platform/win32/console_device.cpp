@@ -33,20 +33,41 @@ ConsoleDevice::ConsoleDevice() {
     window_ = Window{info.srWindow.Left + 1, info.srWindow.Top + 1, info.srWindow.Right + 1,
                      info.srWindow.Bottom + 1};
     attribute_ = info.wAttributes & 0xFF;
+    buffer_columns_ = info.dwSize.X;
+    buffer_rows_ = info.dwSize.Y;
+    cursor_set_ = {info.dwCursorPosition.X + 1, info.dwCursorPosition.Y + 1};
   }
+}
+
+bool ConsoleDevice::KeepStartUpSize(short columns, short rows) {
+  if (columns >= buffer_columns_ && rows >= buffer_rows_) return false;
+  const COORD size{columns > buffer_columns_ ? columns : buffer_columns_,
+                   rows > buffer_rows_ ? rows : buffer_rows_};
+  if (!SetConsoleScreenBufferSize(Output(), size)) return false;
+  // The console moved the cursor into the smaller buffer: back where the layer left it.
+  SetCursor(cursor_set_);
+  return true;
+}
+
+void ConsoleDevice::KeepStartUpSize() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(Output(), &info)) KeepStartUpSize(info.dwSize.X, info.dwSize.Y);
 }
 
 CellPosition ConsoleDevice::GetCursor() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(Output(), &info)) return {window_.left, window_.top};
+  if (KeepStartUpSize(info.dwSize.X, info.dwSize.Y)) return cursor_set_;
   return {info.dwCursorPosition.X + 1, info.dwCursorPosition.Y + 1};
 }
 
 void ConsoleDevice::SetCursor(CellPosition position) {
+  cursor_set_ = position;
   SetConsoleCursorPosition(Output(), ConsoleCell(position.column, position.row));
 }
 
 void ConsoleDevice::FillRow(int row, int left, int width) {
+  KeepStartUpSize();
   DWORD done = 0;
   const COORD start = ConsoleCell(left, row);
   FillConsoleOutputAttribute(Output(), attribute_, static_cast<DWORD>(width), start, &done);
@@ -55,6 +76,7 @@ void ConsoleDevice::FillRow(int row, int left, int width) {
 
 void ConsoleDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, std::size_t count) {
   if (count == 0) return;
+  KeepStartUpSize();
   UseCodePage866();
   // A run never passes the end of a window row, so it is at most a row of cells.
   WORD attributes[256];
@@ -73,6 +95,7 @@ void ConsoleDevice::StoreBytes(CellPosition start, const std::uint8_t* bytes, st
 }
 
 void ConsoleDevice::ScrollUp(const Window& window) {
+  KeepStartUpSize();
   const SMALL_RECT scroll{static_cast<SHORT>(window.left - 1), static_cast<SHORT>(window.top),
                           static_cast<SHORT>(window.right - 1),
                           static_cast<SHORT>(window.bottom - 1)};

@@ -9,6 +9,11 @@
 // switched to 866 before the first byte of an operation is stored, and the code page found
 // then is put back by Present(), so that the user's setting is in force whenever the
 // program waits for a key or has ended.
+//
+// A screen buffer made smaller during the run (Windows does that when the window's edge is
+// dragged) gets its start-up size back before the next cell is written or the cursor is
+// read, and the cursor goes back to the cell the layer left it at, so that the window's
+// cells go on at the size the run started with.
 #pragma once
 
 #include <cstddef>
@@ -37,8 +42,14 @@ class ConsoleDevice final : public console::CellDevice {
 
  private:
   void UseCodePage866();
+  // The screen buffer's start-up size back where it is smaller now; true when it was
+  // given back.
+  bool KeepStartUpSize(short columns, short rows);
+  void KeepStartUpSize();
 
   console::Window window_;
+  short buffer_columns_ = 0, buffer_rows_ = 0;  // the screen buffer's size at start-up
+  console::CellPosition cursor_set_;            // where the layer put the cursor last
   std::uint16_t attribute_ = 0x07;
   unsigned saved_code_page_ = 0;  // 0: not switched
 };

@@ -45,10 +45,11 @@ std::uint16_t ModifiersOf(DWORD state) {
   return modifiers;
 }
 
+// The code page 866 byte for a typed character, or 0 when it has none.
 std::uint8_t CharacterOf(WCHAR c) {
   if (c < 0x80) return static_cast<std::uint8_t>(c);
   const int b = Cp866FromUnicode(static_cast<char32_t>(c));
-  return b < 0 ? std::uint8_t{'?'} : static_cast<std::uint8_t>(b);
+  return b >= 0x80 ? static_cast<std::uint8_t>(b) : 0;
 }
 
 }  // namespace
@@ -60,6 +61,9 @@ KeyEvent KeyEventOf(const KEY_EVENT_RECORD& record) {
   event.scan_code = static_cast<std::uint8_t>(record.wVirtualScanCode);
   event.character = CharacterOf(record.uChar.UnicodeChar);
   event.modifiers = ModifiersOf(record.dwControlKeyState);
+  // A character code page 866 lacks is no key at all, whichever key typed it: without a
+  // scan code it yields a code that line input ignores.
+  if (record.uChar.UnicodeChar != 0 && event.character == 0) event.scan_code = kScanNone;
   return event;
 }
 

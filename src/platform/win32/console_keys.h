@@ -3,7 +3,8 @@
 // Only key records become events; mouse, window-size, focus and menu records are dropped
 // here. The character of a key is taken as the console gives it in UTF-16 and turned into
 // its code page 866 byte, so that typed Cyrillic letters are echoed as themselves whatever
-// the console's input code page is ('?' for a character code page 866 lacks).
+// the console's input code page is; a character code page 866 lacks is ignored, as on a
+// terminal.
 #pragma once
 
 #include <windows.h>

@@ -124,7 +124,7 @@ void EmptyRegisterStack(CONTEXT& context) {
 }
 
 extern "C" [[noreturn]] void RaiseDivertedFault(std::uint32_t number, std::uint32_t location,
-                                                void* frame) {
+                                                std::uintptr_t frame) {
   asm volatile("fnclex");  // whatever the restored state still holds raises nothing now
   failure::RaiseRunTimeError(static_cast<std::uint16_t>(number), location, frame);
 }

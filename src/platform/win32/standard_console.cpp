@@ -4,7 +4,8 @@
 // otherwise (a pipe, a file) the placed bytes are written to it as a stream. A standard
 // input that is a console gives keys from its input records; otherwise its bytes are the
 // typed keys. The console keeps what the run left on it: there is nothing to give back at
-// the end.
+// the end, but a console window of the run's own waits for a key after a report
+// (platform/win32/own_window_wait.h).
 #include "platform/console_binding.h"
 
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include "platform/vt/stream_screen.h"
 #include "platform/win32/console_device.h"
 #include "platform/win32/console_keys.h"
+#include "platform/win32/own_window_wait.h"
 
 namespace platform::win32 {
 namespace {
@@ -49,6 +51,7 @@ void BindStandardConsole() {
   if (IsConsoleOutput(output)) {
     auto* device = new (device_storage) ConsoleDevice();
     screen = new (cell_screen_storage) CellScreen(*device);
+    WaitForKeyAfterReportInOwnWindow();
   } else {
     // Pipes on Windows carry UTF-8, as on Linux, so that one transcript serves both.
     screen =

@@ -154,18 +154,18 @@ class Mismatches {
 };
 
 bool SameOutcome(const Outcome& soft_result, const Outcome& x87) {
-  if (soft_result.fault != x87.fault) return false;
-  return soft_result.fault != 0 || soft_result.value == x87.value;
+  if (soft_result.flags != x87.flags) return false;
+  return soft_result.flags != 0 || soft_result.value == x87.value;
 }
 
 template <typename T>
 bool SameValueOutcome(const ValueOutcome<T>& soft_result, const ValueOutcome<T>& x87) {
-  if (soft_result.fault != x87.fault) return false;
+  if (soft_result.flags != x87.flags) return false;
   if constexpr (std::is_same_v<T, double>) {
-    return soft_result.fault != 0 || std::bit_cast<std::uint64_t>(soft_result.value) ==
+    return soft_result.flags != 0 || std::bit_cast<std::uint64_t>(soft_result.value) ==
                                          std::bit_cast<std::uint64_t>(x87.value);
   } else {
-    return soft_result.fault != 0 || soft_result.value == x87.value;
+    return soft_result.flags != 0 || soft_result.value == x87.value;
   }
 }
 
@@ -184,8 +184,8 @@ void CheckBinary(SoftBits a, SoftBits b, Mismatches& mismatches) {
   for (const Operation& op : operations) {
     if (!SameOutcome(op.soft_result, op.x87))
       mismatches.Add(Show(a) + " " + op.name + " " + Show(b) + ": soft " +
-                     Show(op.soft_result.value) + " fault " + std::to_string(op.soft_result.fault) +
-                     ", x87 " + Show(op.x87.value) + " fault " + std::to_string(op.x87.fault));
+                     Show(op.soft_result.value) + " flags " + std::to_string(op.soft_result.flags) +
+                     ", x87 " + Show(op.x87.value) + " flags " + std::to_string(op.x87.flags));
   }
   const ValueOutcome<soft::Ordering> ordered = soft::Compare(a, b, true);
   const ValueOutcome<soft::Ordering> quiet = soft::Compare(a, b, false);
@@ -195,19 +195,19 @@ void CheckBinary(SoftBits a, SoftBits b, Mismatches& mismatches) {
     ValueOutcome<bool> x87;
   };
   const Comparison comparisons[] = {
-      {"<", {ordered.value == soft::Ordering::kLess, ordered.fault}, x87_reference::Less(a, b)},
+      {"<", {ordered.value == soft::Ordering::kLess, ordered.flags}, x87_reference::Less(a, b)},
       {"<=",
        {ordered.value == soft::Ordering::kLess || ordered.value == soft::Ordering::kEqual,
-        ordered.fault},
+        ordered.flags},
        x87_reference::LessEqual(a, b)},
-      {"==", {quiet.value == soft::Ordering::kEqual, quiet.fault}, x87_reference::Equal(a, b)},
+      {"==", {quiet.value == soft::Ordering::kEqual, quiet.flags}, x87_reference::Equal(a, b)},
   };
   for (const Comparison& c : comparisons) {
     if (!SameValueOutcome(c.soft_result, c.x87))
       mismatches.Add(Show(a) + " " + c.name + " " + Show(b) + ": soft " +
-                     std::to_string(c.soft_result.value) + " fault " +
-                     std::to_string(c.soft_result.fault) + ", x87 " + std::to_string(c.x87.value) +
-                     " fault " + std::to_string(c.x87.fault));
+                     std::to_string(c.soft_result.value) + " flags " +
+                     std::to_string(c.soft_result.flags) + ", x87 " + std::to_string(c.x87.value) +
+                     " flags " + std::to_string(c.x87.flags));
   }
 }
 
@@ -216,10 +216,10 @@ void CheckUnary(SoftBits a, Mismatches& mismatches) {
   const ValueOutcome<double> x87_stored = x87_reference::ToDouble(a);
   if (!SameValueOutcome(stored, x87_stored))
     mismatches.Add("store " + Show(a) + ": soft " +
-                   std::to_string(std::bit_cast<std::uint64_t>(stored.value)) + " fault " +
-                   std::to_string(stored.fault) + ", x87 " +
-                   std::to_string(std::bit_cast<std::uint64_t>(x87_stored.value)) + " fault " +
-                   std::to_string(x87_stored.fault));
+                   std::to_string(std::bit_cast<std::uint64_t>(stored.value)) + " flags " +
+                   std::to_string(stored.flags) + ", x87 " +
+                   std::to_string(std::bit_cast<std::uint64_t>(x87_stored.value)) + " flags " +
+                   std::to_string(x87_stored.flags));
   const struct {
     const char* name;
     ValueOutcome<std::int64_t> soft_result;
@@ -231,9 +231,9 @@ void CheckUnary(SoftBits a, Mismatches& mismatches) {
   for (const auto& c : conversions) {
     if (!SameValueOutcome(c.soft_result, c.x87))
       mismatches.Add(std::string(c.name) + " " + Show(a) + ": soft " +
-                     std::to_string(c.soft_result.value) + " fault " +
-                     std::to_string(c.soft_result.fault) + ", x87 " + std::to_string(c.x87.value) +
-                     " fault " + std::to_string(c.x87.fault));
+                     std::to_string(c.soft_result.value) + " flags " +
+                     std::to_string(c.soft_result.flags) + ", x87 " + std::to_string(c.x87.value) +
+                     " flags " + std::to_string(c.x87.flags));
   }
 }
 

@@ -96,10 +96,10 @@ TEST(SoftExtended, MaskedFaultsDeliverTheDefaultResults) {
 
 // A routine that performs one faulting operation. It records its own frame first: the
 // error must be located at the operation's return point inside it, in that frame.
-void* faulting_routine_frame = nullptr;
+std::uintptr_t faulting_routine_frame = 0;
 
 extern "C" [[gnu::noinline]] double SoftFaultingRoutine(int which, double operand) {
-  faulting_routine_frame = __builtin_frame_address(0);
+  faulting_routine_frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   const SoftExtended x = operand;
   switch (which) {
     case 0:

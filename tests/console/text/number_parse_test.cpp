@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "failure/floating_point.h"
+#include "arith/floating_point_settings.h"
 #include "failure/report.h"
 #include "platform/fault_handler.h"
 
@@ -260,7 +260,7 @@ TEST(ParseReal, EveryPowerOfTenIsTheChainOfProducts) {
 // during the read; one that stays in range returns.
 [[noreturn]] void ReadUnderProgramSettings(const char* token, bool store) {
   platform::InstallFaultHandler();
-  failure::LoadFloatingPointSettings();
+  arith::LoadFloatingPointSettings();
   failure::OpenReportStream();
   const console::ParsedReal parsed = ParseReal(token);
   if (store) static_cast<void>(StoreReal(parsed.value));

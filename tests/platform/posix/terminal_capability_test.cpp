@@ -8,10 +8,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/scratch_folder.h"
 
 namespace platform::posix {
 namespace {
@@ -43,7 +44,6 @@ std::string Description(const std::string& names, int strings, bool cursor_addre
 class TerminalCapability : public testing::Test {
  protected:
   void SetUp() override {
-    directory_ = testing::TempDir() + "newton_terminfo_" + std::to_string(getpid());
     Install("withcup", Description("withcup|has cursor addressing", 20, true));
     Install("longcup", Description("longcup|32-bit numbers", 20, true, true));
     Install("nocup", Description("nocup|a glass teletype", 20, false));
@@ -53,15 +53,14 @@ class TerminalCapability : public testing::Test {
   void TearDown() override {
     unsetenv("TERMINFO");
     unsetenv("TERM");
-    std::filesystem::remove_all(directory_);
   }
   void Install(const std::string& name, const std::string& bytes) {
     const std::string dir = directory_ + "/" + name.substr(0, 1);
-    mkdir(directory_.c_str(), 0700);
     mkdir(dir.c_str(), 0700);
     std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
   }
-  std::string directory_;
+  const testing_support::ScratchFolder folder_{"terminfo"};
+  const std::string directory_ = folder_.Path();
 };
 
 TEST_F(TerminalCapability, FollowsTheDescription) {

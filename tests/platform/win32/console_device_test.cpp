@@ -133,4 +133,42 @@ TEST_F(ConsoleDevice, WrapsAndScrollsInsideTheWindow) {
   EXPECT_EQ(Cursor().Y, 8);
 }
 
+// The buffer made smaller between two flushes (as dragging the window's edge does): the
+// next flush gives it its start-up size back and goes on at the cell where the last one
+// ended, so no text is cut at the smaller width or piled onto one row.
+TEST_F(ConsoleDevice, ShrunkBufferGetsItsSizeBack) {
+  const COORD shrunk_sizes[] = {{12, kRows}, {kColumns, 5}, {8, 3}};
+  for (const COORD size : shrunk_sizes) {
+    SCOPED_TRACE(std::to_string(size.X) + "x" + std::to_string(size.Y));
+    SetConsoleScreenBufferSize(buffer_, COORD{kColumns, kRows});
+    SetConsoleWindowInfo(buffer_, TRUE, &kWindow);
+    platform::win32::ConsoleDevice device;
+    console::CellScreen screen(device);
+    screen.ClrScr();
+    const std::string first = "abcdefghij\r\n0123456789";
+    screen.BeginPlacing();
+    screen.PlaceBytes(reinterpret_cast<const std::uint8_t*>(first.data()), first.size());
+    screen.EndPlacing();
+
+    const SMALL_RECT fits{0, 0, static_cast<SHORT>(size.X - 1), static_cast<SHORT>(size.Y - 1)};
+    SetConsoleWindowInfo(buffer_, TRUE, &fits);
+    ASSERT_TRUE(SetConsoleScreenBufferSize(buffer_, size));
+
+    const std::string second = "ABCDEFGHIJKLMNOPQRSTUV\r\nend";
+    screen.BeginPlacing();
+    screen.PlaceBytes(reinterpret_cast<const std::uint8_t*>(second.data()), second.size());
+    screen.EndPlacing();
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(buffer_, &info));
+    EXPECT_EQ(info.dwSize.X, kColumns);
+    EXPECT_EQ(info.dwSize.Y, kRows);
+    // (What lay outside the smaller buffer the console itself has lost.)
+    EXPECT_EQ(Row(4).substr(10), u"ABCDEFGHIJ");
+    EXPECT_EQ(Row(5), Padded(u"KLMNOPQRSTUV"));
+    EXPECT_EQ(Row(6), Padded(u"end"));
+    EXPECT_EQ(Cursor().X, 3);
+    EXPECT_EQ(Cursor().Y, 6);
+  }
+}
+
 }  // namespace

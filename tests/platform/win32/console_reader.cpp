@@ -1,8 +1,11 @@
 // Test helper: reads back the visible window of another program's console.
-//   console_reader PROGRAM.exe OUTPUT
+//   console_reader PROGRAM.exe OUTPUT [COLUMNSxROWS | buffer]
 // Finds the running process of that image name, attaches to its console, and writes the
 // window's rows (trailing blanks removed) as UTF-8 lines to OUTPUT, then a last line
-// "cursor=COLUMN,ROW" (0-based, relative to the window). Exit code 0 on success.
+// "cursor=COLUMN,ROW" (0-based, relative to the window). With a size, it only makes the
+// screen buffer that small (and the window, which must fit in it), as dragging the
+// window's edge does; with "buffer", it writes every row of the buffer instead of the
+// window's. Exit code 0 on success.
 #include <windows.h>
 // (after windows.h, whose types it uses)
 #include <tlhelp32.h>
@@ -29,7 +32,7 @@ DWORD FindProcess(const char* image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
+  if (argc != 3 && argc != 4) return 2;
   const DWORD process = FindProcess(argv[1]);
   if (process == 0) return 3;
   FreeConsole();
@@ -39,6 +42,19 @@ int main(int argc, char** argv) {
                   nullptr, OPEN_EXISTING, 0, nullptr);
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (output == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(output, &info)) return 5;
+  if (argc == 4 && lstrcmpA(argv[3], "buffer") == 0) {
+    info.srWindow = SMALL_RECT{0, 0, static_cast<SHORT>(info.dwSize.X - 1),
+                               static_cast<SHORT>(info.dwSize.Y - 1)};
+  } else if (argc == 4) {
+    int columns = 0, rows = 0;
+    if (std::sscanf(argv[3], "%dx%d", &columns, &rows) != 2) return 2;
+    const SMALL_RECT fits{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+    SetConsoleWindowInfo(output, TRUE, &fits);
+    if (!SetConsoleScreenBufferSize(output,
+                                    COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)}))
+      return 7;
+    return 0;
+  }
   FILE* file = std::fopen(argv[2], "wb");
   if (file == nullptr) return 6;
   const SHORT width = info.srWindow.Right - info.srWindow.Left + 1;

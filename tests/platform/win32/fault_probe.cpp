@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "arith/floating_point_settings.h"
 #include "failure/console_result.h"
 #include "failure/exit_steps.h"
-#include "failure/floating_point.h"
 #include "failure/report.h"
 #include "failure/runtime_error.h"
 #include "platform/fault_handler.h"
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   platform::PrepareStandardHandles();
   platform::InstallFaultHandler();
-  failure::LoadFloatingPointSettings();
+  arith::LoadFloatingPointSettings();
   PendingConsoleResult = 0;
   failure::OpenReportStream();
   failure::RegisterExitStep(failure::ExitStage::kBeforeReport, WriteFloatingPointState);

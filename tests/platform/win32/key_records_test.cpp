@@ -33,7 +33,12 @@ TEST(KeyRecords, TranslateIntoKeyEvents) {
       // Cyrillic letters become their code page 866 bytes, whatever the input code page.
       {Record(true, 'F', 33, L'\u0410'), {true, console::kVkOther, 33, 0x80, 0}},
       {Record(true, 'F', 33, L'\u044F'), {true, console::kVkOther, 33, 0xEF, 0}},
-      {Record(true, 'F', 33, L'\u20AC'), {true, console::kVkOther, 33, '?', 0}},
+      // A character code page 866 lacks gives neither a character nor a scan code.
+      {Record(true, 'E', 18, L'\u20AC', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED),
+       {true, console::kVkOther, 0, 0, console::kRightAlt | console::kLeftCtrl}},
+      {Record(true, VK_OEM_1, 26, L'\u00FC'), {true, console::kVkOther, 0, 0, 0}},
+      {Record(true, VK_NUMPAD4, 75, L'\u263A', LEFT_ALT_PRESSED),
+       {true, console::kVkOther, 0, 0, console::kLeftAlt}},
       {Record(false, VK_MENU, 56, 0, LEFT_ALT_PRESSED),
        {false, console::kVkAlt, 56, 0, console::kLeftAlt}},
       {Record(true, VK_LSHIFT, 42, 0, SHIFT_PRESSED),
@@ -114,6 +119,12 @@ TEST(KeyRecords, ConsoleKeySequences) {
                   Record(false, VK_TAB, 15, L'\t', SHIFT_PRESSED),
                   Record(false, VK_SHIFT, 42, 0, 0), Record(true, VK_ESCAPE, 1, 27), repeated}),
             (std::vector<int>{0, 15, 27, '1'}));
+  // Characters code page 866 lacks type nothing that line input acts on.
+  const std::uint8_t ignored = console::kIgnoredExtendedCode;
+  EXPECT_EQ(Keys({Record(true, '1', 2, L'1'), Record(true, VK_OEM_1, 26, L'\u00FC'),
+                  Record(true, 'E', 18, L'\u20AC', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED),
+                  Record(true, VK_RETURN, 28, L'\u2603'), Record(true, 'F', 33, L'\u0444')}),
+            (std::vector<int>{'1', 0, ignored, 0, ignored, 0, ignored, 0xE4}));
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // framework, a failed configure is tried afresh next time, and `make test` names what is missing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "support/scratch_folder.h"
 #include "support/shell.h"
 
 namespace {
@@ -17,19 +17,14 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
-// Scratch paths of this process alone: other test runs may share the temporary folder.
-std::string Scratch(const std::string& name) {
-  return ::testing::TempDir() + name + "." + std::to_string(getpid());
-}
-
 std::string Make(const std::string& arguments) {
   return Shell("make --no-print-directory -C '" NEWTON_SOURCE_DIR "' JOBS=2 " + arguments +
                " </dev/null 2>&1; echo \"exit $?\"");
 }
 
 TEST(MakeTargets, FailedConfigureIsRetriedAndTheCalculatorBuildsWithoutTheTestFramework) {
-  const std::string build = Scratch("newton_make_build");
-  Shell("rm -rf '" + build + "'");
+  const testing_support::ScratchFolder folder("make_build");
+  const std::string build = folder.Path("build");
 
   const std::string failed =
       Make("BUILD='" + build + "' build CMAKE_FLAGS=-DCMAKE_CXX_COMPILER=/nonexistent/c++");
@@ -42,17 +37,15 @@ TEST(MakeTargets, FailedConfigureIsRetriedAndTheCalculatorBuildsWithoutTheTestFr
   EXPECT_NE(built.find("exit 0\n"), std::string::npos) << built;
   EXPECT_TRUE(Exists(build + "/newton-calc"));
   EXPECT_FALSE(Exists(build + "/tests")) << "make run configured the tests";
-  Shell("rm -rf '" + build + "'");
 }
 
 TEST(MakeTargets, TestNamesTheMissingPackagesInOneLine) {
   // A PATH with the build tools but without tmux, addr2line and localedef.
-  const std::string bin = Scratch("newton_make_path");
-  Shell("rm -rf '" + bin + "'; mkdir -p '" + bin +
-        "'; for tool in cmake g++ make; do ln -s \"$(command -v $tool)\" '" + bin +
+  const testing_support::ScratchFolder bin("make_path");
+  Shell("for tool in cmake g++ make; do ln -s \"$(command -v $tool)\" '" + bin.Path() +
         "'/$tool; done");
   const std::string out =
-      Shell("PATH='" + bin +
+      Shell("PATH='" + bin.Path() +
             "' \"$(command -v make)\" --no-print-directory -C '" NEWTON_SOURCE_DIR
             "' test-requirements 2>&1; echo \"exit $?\"");
   const std::string first_line = out.substr(0, out.find('\n'));
@@ -62,7 +55,6 @@ TEST(MakeTargets, TestNamesTheMissingPackagesInOneLine) {
     EXPECT_NE(first_line.find(package), std::string::npos) << package << " in: " << first_line;
   EXPECT_EQ(first_line.find("cmake"), std::string::npos) << first_line;
   EXPECT_NE(out.find("exit 2\n"), std::string::npos) << out;
-  Shell("rm -rf '" + bin + "'");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "support/pty_program.h"
 #include "support/run_program.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -70,8 +71,9 @@ TEST(KeyboardQuery, EnhancedKeyboardIsUsedForTheRunAndPoppedAtInterrupt) {
 // and the keypad mode go to the terminal of standard input (and nothing else does), so
 // the Alt composition works there too; the dialogue goes into the file.
 TEST(KeyboardQuery, AskedOnTheInputTerminalWhenOutputIsAFile) {
+  const testing_support::ScratchFolder folder("query");
   PtyProgram::Options options;
-  options.output_file = testing::TempDir() + "newton_query_output_" + std::to_string(getpid());
+  options.output_file = folder.Path("output");
   PtyProgram program(options);
   ASSERT_TRUE(program.Started());
   ASSERT_TRUE(program.WaitFor(kQueries));
@@ -88,7 +90,6 @@ TEST(KeyboardQuery, AskedOnTheInputTerminalWhenOutputIsAFile) {
   dialogue << file.rdbuf();
   EXPECT_NE(dialogue.str().find("     x  = 1\r\n aNach  = 1\r\n"), std::string::npos)
       << dialogue.str();
-  std::remove(options.output_file.c_str());
 }
 
 // A run-time error, raised by a check (106) or by a processor fault (205), ends through the

@@ -1,5 +1,5 @@
 // Typing in a locale whose charset is not UTF-8, on a pseudo-terminal, with locales built
-// for the test: the letters typed arrive as the code page 866 bytes of the same letters
+// for the tests: the letters typed arrive as the code page 866 bytes of the same letters
 // (their echo is the same bytes of the locale's charset again); a character that code
 // page 866 lacks is ignored.
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "support/pty_program.h"
-#include "support/shell.h"
+#include "support/test_locales.h"
 
 namespace {
 
@@ -25,51 +25,17 @@ void PrintTo(const LocaleCase& c, std::ostream* os) {
   *os << c.charset;
 }
 
-// Builds the locales once per test process in a directory of its own; empty when
-// localedef (or the locale sources of the "locales" package) is missing.
-// The locales, built once per test process and removed when it ends (by the process that
-// built them, not by a child forked from it).
-class LocaleFolder {
- public:
-  LocaleFolder()
-      : owner_(getpid()),
-        path_(::testing::TempDir() + "newton_input_locales_" + std::to_string(owner_)) {
-    const std::string made = testing_support::Shell(
-        "mkdir -p '" + path_ +
-        "' && for c in KOI8-R CP1251 ISO-8859-5; do localedef -i ru_RU -f $c '" + path_ +
-        "/ru_RU.'$c >/dev/null 2>&1 || exit; done; echo made");
-    usable_ = made == "made\n";
-  }
-  ~LocaleFolder() {
-    if (getpid() == owner_) testing_support::Shell("rm -rf '" + path_ + "'");
-  }
-  LocaleFolder(const LocaleFolder&) = delete;
-  LocaleFolder& operator=(const LocaleFolder&) = delete;
-
-  const std::string& Path() const { return usable_ ? path_ : empty_; }
-
- private:
-  pid_t owner_;
-  std::string path_;
-  std::string empty_;
-  bool usable_ = false;
-};
-
-const std::string& LocaleDirectory() {
-  static const LocaleFolder folder;
-  return folder.Path();
-}
-
 class TerminalLocale : public testing::TestWithParam<LocaleCase> {};
 
 TEST_P(TerminalLocale, TypedLettersAreCodePage866) {
-  if (LocaleDirectory().empty()) GTEST_SKIP() << "localedef cannot build ru_RU locales here";
+  const LocaleCase& c = GetParam();
+  const std::string locales = testing_support::TestLocaleFolder(c.charset);
+  if (locales.empty()) GTEST_SKIP() << "localedef cannot build ru_RU locales here";
   // The cross C library that the emulator runs with comes without its gconv modules.
   if (!std::string(NEWTON_EMULATOR).empty())
     GTEST_SKIP() << "no charset conversion under emulation";
-  const LocaleCase& c = GetParam();
   PtyProgram::Options options;
-  options.env = {"LOCPATH=" + LocaleDirectory(), "LANG=ru_RU." + std::string(c.charset)};
+  options.env = {"LOCPATH=" + locales, "LANG=ru_RU." + std::string(c.charset)};
   PtyProgram program(options);
   ASSERT_TRUE(program.Started());
   ASSERT_TRUE(program.WaitFor("\x1b[?u\x1b[c"));

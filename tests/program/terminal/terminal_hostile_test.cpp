@@ -60,6 +60,14 @@ char ProcessState(int pid) {
   return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
 }
 
+// Waits until the program runs and is stopped; false after the session's deadline.
+bool Stops(TmuxSession& t) {
+  return t.WaitForScreen([&t](const std::vector<std::string>&) {
+    const int pid = t.ProgramPid();
+    return pid > 0 && ProcessState(pid) == 'T';
+  });
+}
+
 // Waits until the process has ended (gone or a zombie); false after `limit`.
 bool EndsWithin(int pid, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -174,6 +182,81 @@ TEST_F(TerminalHostile, StopFromOutsideGivesTheTerminalBackUntilContinued) {
   EXPECT_EQ(t.WaitForExit(), 128 + SIGINT);
   EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
   EXPECT_TRUE(t.WaitForFormat("#{keypad_flag}", "0"));
+}
+
+// Started as a background job of a shell with job control: the program sends nothing to
+// the terminal and leaves its settings alone while in the background, stopped as a
+// background read is; brought to the foreground, it takes the terminal and shows its first
+// screen without waiting for a key.
+TEST_F(TerminalHostile, BackgroundStartWaitsForTheForeground) {
+  TmuxSession t(80, 24,
+                "set -m; " + kProgram +
+                    " & while [ ! -e \"$DIR/continue\" ]; do sleep 0.02; done;"
+                    " stty -g > \"$DIR/background\"; printf '<fg>'; fg > /dev/null");
+  ASSERT_TRUE(Stops(t)) << "the background job did not stop";
+  Touch(t, "continue");
+  ASSERT_TRUE(t.WaitForRow(1, "     x  =")) << "no first screen after fg";
+  // Nothing of the run reached the terminal before the shell brought it to the foreground
+  // (the shell writes <fg> just before): its queries come after, once.
+  const std::string output = t.Output();
+  const std::size_t foreground = output.find("<fg>");
+  ASSERT_NE(foreground, std::string::npos) << testing::PrintToString(output);
+  EXPECT_EQ(output.find("\x1b["), output.find("\x1b[", foreground))
+      << testing::PrintToString(output);
+  EXPECT_EQ(output.find("\x1b[?u"), output.rfind("\x1b[?u")) << testing::PrintToString(output);
+  EXPECT_EQ(t.ReadFile("background"), t.SettingsBefore());
+  for (const std::string value : {"1", "1", "0.5", "3"}) {
+    t.Literal(value);
+    t.Keys({"Enter"});
+  }
+  ASSERT_TRUE(t.WaitForRow(9, " Для выхода из программы нажмите клавишу Enter"));
+  t.Keys({"Enter"});
+  EXPECT_EQ(t.WaitForExit(), 0);
+  EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
+}
+
+// Stopped from outside, and the shell writes over the window meanwhile (its job report,
+// the command name on fg, text of its own): continued, the program draws the whole window
+// again from its cells, with the cursor where it was.
+TEST_F(TerminalHostile, ContinuedRunDrawsTheWholeWindowAgain) {
+  TmuxSession t(60, 12,
+                "set -m; " + kProgram +
+                    "; s=$?; while [ $s -ge 147 ] && [ $s -le 150 ]; do"
+                    " printf '\\033[3;1HTHE SHELL WROTE HERE\\n\\n\\n\\n\\n\\n\\n$ ';"
+                    " while [ ! -e \"$DIR/continue\" ]; do sleep 0.02; done;"
+                    " rm -f \"$DIR/continue\"; fg; s=$?; done; (exit $s)");
+  ASSERT_TRUE(t.WaitForRow(1, "     x  ="));
+  for (const std::string value : {"1", "1"}) {
+    t.Literal(value);
+    t.Keys({"Enter"});
+  }
+  ASSERT_TRUE(t.WaitForRow(3, " da_shag="));
+  t.Literal("0.2");
+  ASSERT_TRUE(t.WaitForRow(3, " da_shag= 0.2"));
+  const std::vector<std::string> screen = t.Screen();
+  const std::pair<int, int> cursor = t.Cursor();
+  const int pid = t.ProgramPid();
+  ASSERT_GT(pid, 0);
+  for (const int signal_number : {SIGTSTP, SIGSTOP}) {
+    kill(pid, signal_number);
+    ASSERT_TRUE(t.WaitForScreen([](const std::vector<std::string>& rows) {
+      return rows[2] == "THE SHELL WROTE HERE";
+    })) << strsignal(signal_number)
+        << ": " << testing::PrintToString(t.Screen());
+    Touch(t, "continue");
+    EXPECT_TRUE(t.WaitForScreen([&](const std::vector<std::string>& rows) {
+      return rows == screen;
+    })) << strsignal(signal_number)
+        << ": " << testing::PrintToString(t.Screen());
+    EXPECT_EQ(t.Cursor(), cursor) << strsignal(signal_number);
+  }
+  t.Literal("5");
+  t.Keys({"Enter"});
+  ASSERT_TRUE(t.WaitForRow(4, " аN="));
+  EXPECT_EQ(t.Screen()[3], " da_shag= 0.25");
+  t.Keys({"C-c"});
+  EXPECT_EQ(t.WaitForExit(), 128 + SIGINT);
+  EXPECT_EQ(t.SettingsAfter(), t.SettingsBefore());
 }
 
 // A terminal whose descriptors are non-blocking, with a window so tall that clearing it

@@ -2,33 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "support/run_program.h"
+#include "support/scratch_folder.h"
 #include "support/shell.h"
 
 namespace {
-
-// A fresh directory under the tests' temporary folder, removed with what it holds at the
-// end: two checkouts running their suites at once never install into the same one.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = ::testing::TempDir() + "newton_install_XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    if (!path_.empty()) testing_support::Shell("rm -rf '" + path_ + "'");
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  const std::string& Path() const { return path_; }  // empty if none could be made
-
- private:
-  std::string path_;
-};
 
 bool IsFile(const std::string& path, mode_t must_have = 0) {
   struct stat info;
@@ -39,7 +19,7 @@ bool IsFile(const std::string& path, mode_t must_have = 0) {
 TEST(Install, BinaryAndManualPageUnderThePrefix) {
   std::string build_dir = testing_support::ProgramPath();
   build_dir.erase(build_dir.rfind('/'));
-  const TemporaryDirectory directory;
+  const testing_support::ScratchFolder directory("install");
   const std::string& prefix = directory.Path();
   ASSERT_FALSE(prefix.empty()) << "no temporary directory under " << ::testing::TempDir();
   testing_support::Shell("cmake --install '" + build_dir + "' --prefix '" + prefix +

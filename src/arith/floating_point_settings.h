@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
-namespace failure {
+namespace arith {
 
 inline constexpr std::uint16_t kControlWord = 0x1332;
 inline constexpr std::uint32_t kMxcsr = 0x1900;
 
 // Clears the pending floating-point faults and loads the settings. Implemented by the
-// arithmetic in use (arith/x87/ for the processor's own units).
+// arithmetic in use (arith/x87/ or arith/soft/).
 void LoadFloatingPointSettings();
 
-}  // namespace failure
+}  // namespace arith
