@@ -24,7 +24,8 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-log=build-web-ci.log
+mkdir -p build-web-artifacts
+log=build-web-artifacts/ci.log
 export PUPPETEER_SKIP_DOWNLOAD=1
 if ! make --no-print-directory test-web JOBS="$jobs" >"$log" 2>&1; then
   tail -n 150 "$log"
