@@ -6,6 +6,7 @@
 //   write(fd, bytes): writes all bytes (a Uint8Array copy),
 //   read(fd, max): a Uint8Array, empty at the end of the input, or null when nothing is
 //     there yet (only where input is waited for with poll_oneoff),
+//   inputAvailable(fd): whether a read would give bytes now,
 //   waitForInput(timeoutMs): a Promise that settles when input arrives or the time is up
 //     (timeoutMs null: no limit),
 // }
