@@ -32,6 +32,9 @@ describe('screen', () => {
     { keys: altKeypad('49'), row: '     x  = 1' },
     { keys: [...altKeypad('256'), ...typed('2')], row: '     x  = 2' },
     { keys: altKeypad('300'), row: '     x  = ,' },
+    // Every byte shows as its code page 866 glyph, control bytes included.
+    { keys: ctrl('a'), row: '     x  = ☺' },
+    { keys: [...altKeypad('176'), ...altKeypad('21'), ...altKeypad('252')], row: '     x  = ░§№' },
   ];
   for (const { keys, row } of editing) {
     it(`shows "${row}"`, async () => {
