@@ -20,9 +20,8 @@ std::uint64_t MonotonicMilliseconds() {
 }  // namespace
 
 bool WebKeyInput::TakeEvent(console::KeyEvent& event) {
-  constexpr std::uint16_t kAnyCtrl = console::kLeftCtrl | console::kRightCtrl;
   while (decoder_.TakeEvent(event)) {
-    if (event.pressed && (event.modifiers & kAnyCtrl) != 0 && event.character == kCtrlC) {
+    if (event.pressed && (event.modifiers & console::kAnyCtrl) != 0 && event.character == kCtrlC) {
       wasi::proc_raise(kSignalInterrupt);
       continue;
     }
