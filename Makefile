@@ -159,7 +159,7 @@ serve-web: web
 # The node runner against the Linux build, the screen tests, lint and format, and both
 # browsers (Debian's chromium and firefox-esr); screenshots in $(WEB_BUILD)-artifacts/.
 test-web: web build
-	node --test --test-concurrency=$(JOBS) web/test/*.test.mjs
+	node --test web/test/*.test.mjs
 	npx eslint web eslint.config.js
 	npx prettier --check web eslint.config.js package.json
 
