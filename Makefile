@@ -13,7 +13,7 @@ CLANG ?= clang
 CLANGXX ?= clang++
 
 .PHONY: all build run test test-requirements bench fuzz fuzz-long install clean soft test-soft \
-	aarch64 test-aarch64
+	aarch64 test-aarch64 uninstall dist test-dist docs-refresh
 
 all: build
 
@@ -45,14 +45,17 @@ test-requirements:
 	  echo "make test needs these Debian packages: apt-get install$$missing"; exit 1; \
 	fi
 
+# The slow reproducibility check (label release) runs in make test-dist; the documents'
+# examples (label documents) show this build's addresses, so only this suite runs them.
 test: test-requirements
 	@$(call configure,-DNEWTON_TESTS=ON)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE release
 
 # The variant suites leave out the tests labelled build (they configure and build the
-# project once more, which `make test` already checks): the rest is what a variant changes.
-VARIANT_CTEST = --label-exclude build
+# project once more, which `make test` already checks), documents (whose outputs show the
+# default build's addresses) and release: the rest is what a variant changes.
+VARIANT_CTEST = --label-exclude 'build|documents|release'
 
 # x86-64 on the software 80-bit arithmetic (the one other processors use), beside the x87 build.
 SOFT_BUILD ?= build-soft
@@ -104,8 +107,37 @@ fuzz-long:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target newton_fuzzers
 	fuzz/long.sh $(FUZZ_BUILD) $(FUZZ_LONG_RUNS) $(FUZZ_LONG_CORES)
 
+# Both honour PREFIX and DESTDIR; uninstall removes what install puts there, as a staged
+# install of the same build lists it.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall: build
+	@staged=$$(mktemp -d) && \
+	DESTDIR="$$staged" cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null && \
+	(cd "$$staged" && find . ! -type d | sed 's,^\.,,') | while read -r file; do \
+	  rm -f '$(DESTDIR)'"$$file" && echo "removed $(DESTDIR)$$file"; \
+	done; rm -rf "$$staged"
+
+# The release files of the last commit in dist/ (packaging/dist.sh says which), built in
+# DIST_WORK. Needs debhelper, dpkg-dev, fakeroot, zip and the aarch64 and mingw-w64 cross
+# compilers.
+DIST_WORK ?= build-dist
+dist:
+	packaging/dist.sh . dist $(DIST_WORK) $(JOBS)
+
+# make dist here, then in a clone elsewhere: the two compared file by file, and the release
+# files checked (lintian, contents, the programs run); slow, so not part of make test.
+test-dist: test-requirements dist
+	@$(call configure,-DNEWTON_TESTS=ON)
+	cd $(BUILD) && NEWTON_DIST_JOBS=$(JOBS) ctest --output-on-failure -L release
+
+# Rewrites the output shown under each `$ ` example of the README and the manual page with
+# what this build prints (report addresses change with every change of the code).
+docs-refresh: test-requirements
+	@$(call configure,-DNEWTON_TESTS=ON)
+	cmake --build $(BUILD) -j $(JOBS) --target newton-calc refresh_document_examples
+	$(BUILD)/tests/documents/refresh_document_examples $(BUILD) README.md newton-calc.1
 
 # Every build tree these targets make: the ones named above and any other build-* folder.
 clean:

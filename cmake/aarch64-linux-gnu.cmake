@@ -15,7 +15,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test discovery and ctest run the target's programs through the emulator.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${NEWTON_TARGET_ROOT})
+# Test discovery and ctest run the target's programs through the emulator. The library path
+# keeps the target's loader and C library together where the machine also has the arm64 C
+# library of its own architecture (libc6:arm64, which packaging needs): the loader would
+# otherwise find that one through the host's ld.so.cache, and a process of two C library
+# versions hangs in its first fork.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${NEWTON_TARGET_ROOT}
+    -E LD_LIBRARY_PATH=${NEWTON_TARGET_ROOT}/lib)
 # The target's binutils, for the tests that resolve report addresses.
 set(NEWTON_ADDR2LINE aarch64-linux-gnu-addr2line)

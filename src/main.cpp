@@ -1,7 +1,8 @@
-// Start-up: the standard handles, the fault handler, the floating-point settings, the report
-// stream and the console binding, in that order; then the dialogue, which ends the process
-// itself.
+// Start-up: the two options, which end the process at once; then the standard handles, the
+// fault handler, the floating-point settings, the report stream and the console binding, in
+// that order; then the dialogue, which ends the process itself.
 #include "arith/floating_point_settings.h"
+#include "command_line/command_line.h"
 #include "dialogue/dialogue.h"
 #include "failure/console_result.h"
 #include "failure/report.h"
@@ -10,7 +11,8 @@
 #include "platform/main_routine.h"
 #include "platform/process_services.h"
 
-int main() {
+int main(int argc, char** argv) {
+  command_line::HandleCommandLine(argc, argv);
   platform::PrepareStandardHandles();
   platform::InstallFaultHandler();
   arith::LoadFloatingPointSettings();

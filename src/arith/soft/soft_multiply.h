@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "arith/wide_integer.h"
 #include "arith/soft/soft_operands.h"
 #include "arith/soft/soft_rounding.h"
+#include "arith/wide_integer.h"
 
 namespace arith::soft {
 
