@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The calculator under node: the same module as the page's, with standard input and
 // output as plain streams (pipes, files, or a terminal read line by line) and the run's
-// exit code as this process's own. `node newton-calc.mjs < in.txt > out.txt`.
+// exit code as this process's own; its arguments are the program's (--help, --version).
+// `node newton-calc.mjs < in.txt > out.txt`.
 import { readFileSync, readSync, writeSync } from 'node:fs';
 import { runModule } from './host/run_module.js';
 
@@ -47,5 +48,6 @@ const io = {
 
 const moduleBytes = readFileSync(new URL('./newton-calc.wasm', import.meta.url));
 const module = await WebAssembly.compile(moduleBytes);
-const result = await runModule({ module, io, mode: 'sync' });
+const args = ['newton-calc', ...process.argv.slice(2)];
+const result = await runModule({ module, io, mode: 'sync', args });
 process.exitCode = result.exitCode;

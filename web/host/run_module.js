@@ -33,12 +33,13 @@ function writeCapture(exports, memory, offsets) {
   return count;
 }
 
-// Resolves to { exitCode, signal, trap } once the run has ended: trap is the trap kind the
+// `args` is the command line (the program name alone by default). Resolves to
+// { exitCode, signal, trap } once the run has ended: trap is the trap kind the
 // run ended with (null for an exit of the program's own).
-export async function runModule({ module, io, mode }) {
+export async function runModule({ module, io, mode, args }) {
   keepDeepStackTraces();
   const ref = { memory: null };
-  const wasi = createWasiImports(ref, io);
+  const wasi = createWasiImports(ref, io, args);
   let catchTraps = false;
   let exports = null;
   let pending = null;

@@ -28,7 +28,9 @@ const kEventSize = 32;
 const kEventClock = 0;
 const kEventFdRead = 1;
 
-export function createWasiImports(instanceRef, io) {
+// `args`: the command line the module sees, its program name first.
+export function createWasiImports(instanceRef, io, args = ['newton-calc']) {
+  const encodedArgs = args.map((arg) => new TextEncoder().encode(`${arg}\0`));
   const view = () => new DataView(instanceRef.memory.buffer);
   const bytes = () => new Uint8Array(instanceRef.memory.buffer);
 
@@ -84,6 +86,26 @@ export function createWasiImports(instanceRef, io) {
   }
 
   const calls = {
+    args_sizes_get(countPointer, sizePointer) {
+      const dv = view();
+      dv.setUint32(countPointer, encodedArgs.length, true);
+      dv.setUint32(
+        sizePointer,
+        encodedArgs.reduce((n, arg) => n + arg.length, 0),
+        true,
+      );
+      return Errno.success;
+    },
+    args_get(pointersPointer, bufferPointer) {
+      const dv = view();
+      let at = bufferPointer;
+      encodedArgs.forEach((arg, i) => {
+        dv.setUint32(pointersPointer + 4 * i, at, true);
+        bytes().set(arg, at);
+        at += arg.length;
+      });
+      return Errno.success;
+    },
     fd_write(fd, iovs, count, writtenPointer) {
       let total = 0;
       for (const [base, size] of vectors(iovs, count)) {

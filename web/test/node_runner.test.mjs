@@ -23,6 +23,20 @@ describe('node runner transcripts match the Linux build', () => {
   }
 });
 
+describe('node runner command lines match the Linux build', () => {
+  for (const args of [['--version'], ['--help'], ['--bogus'], ['1', '2']]) {
+    it(args.join(' '), async () => {
+      const input = Buffer.from('1\n');
+      const [linux, web] = await Promise.all([
+        runThroughPipes(linuxProgram, args, input),
+        runThroughPipes(process.execPath, [nodeRunner, ...args], input),
+      ]);
+      assert.equal(web.exitCode, linux.exitCode);
+      assert.equal(withoutAddresses(web.output), withoutAddresses(linux.output));
+    });
+  }
+});
+
 describe('node runner reports', () => {
   // Report lines: "Runtime error N at $L", "  $L", the trace, then an empty line.
   const cases = [
