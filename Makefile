@@ -163,3 +163,38 @@ test-windows: $(WINDOWS_BUILD)/CMakeCache.txt build
 	cmake -S . -B $(WINDOWS_BUILD) -DNEWTON_LINUX_PROGRAM=$(abspath $(BUILD))/newton-calc >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The web page (build-web/: any static file server serves it as it is) and the node
+# runner build-web/newton-calc.mjs, on the software arithmetic compiled to WebAssembly.
+# Needs clang lld wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+# libclang-rt-14-dev-wasm32 binaryen nodejs npm; npm ci brings xterm and the test tools.
+WEB_BUILD ?= build-web
+WASM_BUILD ?= build-wasm
+WEB_PORT ?= 8080
+
+.PHONY: web serve-web test-web bench-web
+
+node_modules/.package-lock.json: package-lock.json
+	npm ci --no-audit --no-fund
+	@touch $@
+
+web: node_modules/.package-lock.json
+	@cmake -S . -B $(WASM_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DNEWTON_TESTS=OFF $(CMAKE_FLAGS) >/dev/null \
+	  || { rm -f $(WASM_BUILD)/CMakeCache.txt; exit 1; }
+	cmake --build $(WASM_BUILD) -j $(JOBS) --target newton-calc web_fault_probe
+	web/build.sh $(WASM_BUILD) $(WEB_BUILD)
+
+serve-web: web
+	node web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+
+# The node runner against the Linux build, the screen tests, lint and format, and both
+# browsers (Debian's chromium and firefox-esr); screenshots in $(WEB_BUILD)-artifacts/.
+test-web: web build
+	node --test web/test/*.test.mjs
+	npx eslint web eslint.config.js
+	npx prettier --check web eslint.config.js package.json
+
+bench: bench-web
+bench-web: web
+	node web/bench/web_bench.mjs $(WEB_BUILD)

@@ -96,14 +96,15 @@ chmod 0644 "$zipped"/*
 touch -d "@$SOURCE_DATE_EPOCH" "$zipped"/*
 (cd "$zipped" && zip -X -q "$output/$name-win32.zip" LICENSE.txt README.txt newton-calc.exe)
 
-# Hook for the browser build: included once the checkout's Makefile has a web target
-# (make web → build-web/).
+# The browser build (make web → build-web/), without the fault probe modules that only its
+# tests load.
 if grep -q '^web:' "$tree/Makefile"; then
   step "$name-web.tar.gz"
   source=$(fresh_copy web)
   make -C "$source" web JOBS="$jobs"
   tar -C "$source" --transform="s,^build-web,$name-web," --sort=name --format=gnu \
-    --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner -cf - build-web |
+    --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
+    --exclude='build-web/fault-probe*' -cf - build-web |
     gzip -9n >"$output/$name-web.tar.gz"
 fi
 

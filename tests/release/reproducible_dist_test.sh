@@ -31,7 +31,7 @@ echo "make dist in the clone: $(($(date +%s) - start)) s"
 
 dist=$first/dist
 expected="SHA256SUMS newton-calc-$version-win32.zip newton-calc-$version.tar.gz
-newton-calc_$version-1_amd64.deb newton-calc_$version-1_arm64.deb"
+newton-calc-$version-web.tar.gz newton-calc_$version-1_amd64.deb newton-calc_$version-1_arm64.deb"
 [ "$(ls "$dist" | sort)" == "$(echo $expected | tr ' ' '\n' | sort)" ] ||
   fail "dist/ holds $(ls "$dist" | tr '\n' ' ')"
 for file in "$dist"/* "$second"/dist/*; do
@@ -62,7 +62,7 @@ run() {  # arch arguments...
   local program=$work/root-$1/usr/bin/newton-calc
   shift
   if [ "$(uname -m)" == x86_64 ] && [[ $program == *arm64* ]]; then
-    qemu-aarch64 -L /usr/aarch64-linux-gnu "$program" "$@"
+    qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib "$program" "$@"
   else
     "$program" "$@"
   fi
@@ -75,6 +75,12 @@ for arch in amd64 arm64; do
   [ $arch == arm64 ] && addr2line=aarch64-linux-gnu-addr2line
   [ "$($addr2line -f -e "$work/root-$arch/usr/bin/newton-calc" "0x$address" | head -n 1)" == FUNC ] ||
     fail "$arch: the report's location does not resolve to FUNC with the installed binary: $report"
+done
+
+# The web folder: the page, the module, its host and the node runner, under one folder.
+web=$(tar -tzf "$dist/newton-calc-$version-web.tar.gz" 2>/dev/null)
+for path in index.html newton-calc.wasm newton-calc.mjs; do
+  grep -q "^newton-calc-$version-web/$path\$" <<<"$web" || fail "the web tarball has no $path"
 done
 
 # The zip: its three files, the texts with CR LF line ends, the program under wine.
