@@ -58,9 +58,10 @@ bool ReadNumberToken(Token& token) {
   return PendingConsoleResult == 0;
 }
 
-// Reads one token and converts it; a malformed one leaves 106 and gives zero.
+// Reads one token and converts it; a malformed one leaves 106 and gives zero. Never inlined,
+// so that a fault in the conversion names it in the report on every compiler alike.
 template <typename Parse>
-auto ReadNumber(Parse parse) -> decltype(parse(std::string_view()).value) {
+[[gnu::noinline]] auto ReadNumber(Parse parse) -> decltype(parse(std::string_view()).value) {
   Token token;
   if (!ReadNumberToken(token)) return 0;
   const auto parsed = parse(token.View());
