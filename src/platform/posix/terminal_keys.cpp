@@ -78,14 +78,10 @@ bool TerminalKeyInput::WaitForEvents() {
   while (!decoder_.HasEvents()) {
     if (ended_) return false;
     int timeout = -1;
-    std::uint64_t deadline = 0;
-    if (decoder_.Deadline(deadline)) {
-      const std::uint64_t now = MonotonicMilliseconds();
-      if (now >= deadline) {
-        decoder_.Tick(now);
-        continue;
-      }
-      timeout = static_cast<int>(deadline - now);
+    std::uint64_t wait = 0;
+    if (decoder_.TimeToWait(MonotonicMilliseconds, wait)) {
+      if (wait == 0) continue;  // a sequence has just settled
+      timeout = static_cast<int>(wait);
     }
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, timeout);

@@ -220,6 +220,19 @@ bool KeyDecoder::Deadline(std::uint64_t& at_ms) const {
   return true;
 }
 
+bool KeyDecoder::TimeToWait(std::uint64_t (*clock)(), std::uint64_t& wait_ms) {
+  std::uint64_t deadline = 0;
+  if (!Deadline(deadline)) return false;
+  const std::uint64_t now = clock();
+  if (now >= deadline) {
+    Tick(now);
+    wait_ms = 0;
+  } else {
+    wait_ms = deadline - now;
+  }
+  return true;
+}
+
 bool KeyDecoder::TakeEvent(KeyEvent& event) {
   if (event_count_ == 0) return false;
   event = events_[event_head_];

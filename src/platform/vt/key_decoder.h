@@ -52,6 +52,10 @@ class KeyDecoder {
   void Tick(std::uint64_t now_ms);
   // When Tick must next be called if no byte arrives; false when nothing waits.
   bool Deadline(std::uint64_t& at_ms) const;
+  // Before a wait for more bytes: false when nothing waits (wait without a limit).
+  // Otherwise reads `clock`, settles what is due at that time (as Tick) and gives the
+  // milliseconds left before the next Tick in wait_ms, 0 when a sequence has just settled.
+  bool TimeToWait(std::uint64_t (*clock)(), std::uint64_t& wait_ms);
 
   bool HasEvents() const { return event_count_ > 0; }
   bool TakeEvent(console::KeyEvent& event);

@@ -33,14 +33,9 @@ bool WebKeyInput::TakeEvent(console::KeyEvent& event) {
 bool WebKeyInput::WaitForEvents() {
   while (!decoder_.HasEvents()) {
     if (ended_) return false;
-    std::uint64_t deadline = 0;
-    if (decoder_.Deadline(deadline)) {
-      const std::uint64_t now = MonotonicMilliseconds();
-      if (now >= deadline) {
-        decoder_.Tick(now);
-        continue;
-      }
-      const std::uint64_t wait = deadline - now;
+    std::uint64_t wait = 0;
+    if (decoder_.TimeToWait(MonotonicMilliseconds, wait)) {
+      if (wait == 0) continue;  // a sequence has just settled
       if (!WaitReadable(&wait)) ended_ = true;
     } else if (!WaitReadable(nullptr)) {
       ended_ = true;

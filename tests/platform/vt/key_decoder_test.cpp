@@ -198,6 +198,27 @@ TEST(EscapeTimeout, LoneEscSettlesExactlyAtTheThreshold) {
   EXPECT_FALSE(decoder.Deadline(deadline));
 }
 
+std::uint64_t fake_clock_ms = 0;
+std::uint64_t FakeClock() {
+  return fake_clock_ms;
+}
+
+TEST(EscapeTimeout, TimeToWaitCountsDownAndSettlesWhenDue) {
+  KeyDecoder decoder;
+  std::uint64_t wait = 99;
+  EXPECT_FALSE(decoder.TimeToWait(FakeClock, wait));  // nothing pending: no limit
+  Feed(decoder, "\x1b", 100);
+  fake_clock_ms = 110;
+  ASSERT_TRUE(decoder.TimeToWait(FakeClock, wait));
+  EXPECT_EQ(wait, KeyDecoder::kEscapeTimeoutMs - 10);
+  EXPECT_FALSE(decoder.HasEvents());
+  fake_clock_ms = 100 + KeyDecoder::kEscapeTimeoutMs;
+  ASSERT_TRUE(decoder.TimeToWait(FakeClock, wait));
+  EXPECT_EQ(wait, 0u);
+  EXPECT_EQ(DescribeAll(TakeAll(decoder)), DescribeAll({Press(kScanEscape, kEscape)}));
+  EXPECT_FALSE(decoder.TimeToWait(FakeClock, wait));
+}
+
 TEST(EscapeTimeout, ByteUnderTheThresholdMakesAlt) {
   KeyDecoder decoder;
   Feed(decoder, "\x1b", 0);
