@@ -31,9 +31,20 @@ wait_for() {
   done
   fail "screen never showed '$1'"; screen; return 1
 }
+# Wine's console writes the first prompt before it turns the terminal's own echo off: a key
+# typed in between is echoed twice. Waits up to 30 s for the pane's terminal to stop echoing.
+wait_for_no_echo() {
+  local tty
+  tty=$(tmux_ display -p '#{pane_tty}')
+  for _ in $(seq 300); do
+    stty -F "$tty" -a 2>/dev/null | grep -qw -- '-echo' && return 0
+    sleep 0.1
+  done
+  fail "the terminal kept echoing"; return 1
+}
 # Types a line once the prompt is shown.
 answer() {  # prompt text
-  wait_for "$1" && tmux_ send-keys -l "$2" && tmux_ send-keys Enter
+  wait_for "$1" && wait_for_no_echo && tmux_ send-keys -l "$2" && tmux_ send-keys Enter
 }
 expect_screen() {  # expected rows, as one text
   local actual
@@ -97,7 +108,7 @@ grep -qE "^ aNach  = abc$" <<<"$(sed -n 1p <<<"$report")" &&
 # effect (no handler is installed): the run ends there, without a report.
 start 40 10
 answer "     x  =" 1
-wait_for " aNach  =" && tmux_ send-keys -l "абвЖ"
+wait_for " aNach  =" && wait_for_no_echo && tmux_ send-keys -l "абвЖ"
 wait_for " aNach  = абвЖ"
 tmux_ send-keys C-c
 wait_for "exit="
