@@ -108,7 +108,7 @@ grep -qE "^ aNach  = abc$" <<<"$(sed -n 1p <<<"$report")" &&
 # effect (no handler is installed): the run ends there, without a report.
 start 40 10
 answer "     x  =" 1
-wait_for " aNach  =" && wait_for_no_echo && tmux_ send-keys -l "абвЖ"
+wait_for " aNach  =" && tmux_ send-keys -l "абвЖ"
 wait_for " aNach  = абвЖ"
 tmux_ send-keys C-c
 wait_for "exit="
