@@ -79,8 +79,14 @@ for (const { name, launch } of kBrowsers) {
           { timeout: kWaitMs, polling: 20 },
         )
         .then(() => page.evaluate(() => window.newtonCalc.exitCode()));
-    const shot = (page, label) =>
-      page.screenshot({ path: join(artifacts, `${name}-${label}.png`) });
+    // The terminal widget draws at the next animation frame, and Firefox's capture does not
+    // wait for it: two frames pass first, so that the picture shows what the test has read.
+    const shot = async (page, label) => {
+      await page.evaluate(
+        () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+      );
+      await page.screenshot({ path: join(artifacts, `${name}-${label}.png`) });
+    };
     // WebDriver's key values for the two Enter keys; puppeteer's BiDi keyboard sends the
     // keypad's for 'Enter'.
     const mainEnter = name === 'firefox' ? '\uE006' : 'Enter';
