@@ -23,24 +23,24 @@ start() {  # columns rows
     "env LANG=C.UTF-8 wine '$program'; echo \"exit=\$?\"; sleep 600"
 }
 screen() { tmux_ capture-pane -p 2>/dev/null; }
-# Waits up to 30 s for the screen to contain the text.
-wait_for() {
-  for _ in $(seq 300); do  # 30 s
-    screen | grep -qF -- "$1" && return 0
+# Runs the command every 0.1 s until it succeeds, for up to 30 s.
+within_30s() {
+  for _ in $(seq 300); do
+    "$@" && return 0
     sleep 0.1
   done
-  fail "screen never showed '$1'"; screen; return 1
+  return 1
+}
+shows() { screen | grep -qF -- "$1"; }
+# Waits for the screen to contain the text.
+wait_for() {
+  within_30s shows "$1" || { fail "screen never showed '$1'"; screen; return 1; }
 }
 # Wine's console writes the first prompt before it turns the terminal's own echo off: a key
-# typed in between is echoed twice. Waits up to 30 s for the pane's terminal to stop echoing.
+# typed in between is echoed twice. Waits for the pane's terminal to stop echoing.
+echo_is_off() { stty -F "$1" -a 2>/dev/null | grep -qw -- '-echo'; }
 wait_for_no_echo() {
-  local tty
-  tty=$(tmux_ display -p '#{pane_tty}')
-  for _ in $(seq 300); do
-    stty -F "$tty" -a 2>/dev/null | grep -qw -- '-echo' && return 0
-    sleep 0.1
-  done
-  fail "the terminal kept echoing"; return 1
+  within_30s echo_is_off "$(tmux_ display -p '#{pane_tty}')" || { fail "the terminal kept echoing"; return 1; }
 }
 # Types a line once the prompt is shown.
 answer() {  # prompt text
